@@ -1,11 +1,11 @@
-#include "VelmVST2.h"
+#include "plugin/VelmVST2.h"
 
 #include <array>
 #include <cstdio>
 #include <cstring>
 
-#include "ParamTable.h"
-#include "ParamTexts.h"
+#include "plugin/ParamTable.h"
+#include "plugin/ParamTexts.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "AudioEffectX.h"
+#include "plugin/AudioEffectX.h"
 #include "engine/ParameterSink.h"
 #include "engine/ParameterValues.h"
 #include "engine/SynthEngine.h"
