@@ -57,8 +57,13 @@ VstInt32 VelmVST2::processEvents(VstEvents* hostEvents) {
 
 void VelmVST2::processReplacing(float** /*inputs*/, float** outputs, VstInt32 sampleFrames) {
     getTimeInfo(kVstPpqPosValid | kVstTempoValid);
-    if (outputs == nullptr || outputs[0] == nullptr || outputs[1] == nullptr) return;
-    engine->processBlock(outputs[0], outputs[1], sampleFrames, getSampleRate());
+    // A block of no frames still handles its events; a host that sends frames without
+    // buffers gets nothing rendered.
+    const bool hasBuffers = outputs != nullptr && outputs[0] != nullptr && outputs[1] != nullptr;
+    if (!hasBuffers && sampleFrames > 0) return;
+    float* left = hasBuffers ? outputs[0] : nullptr;
+    float* right = hasBuffers ? outputs[1] : nullptr;
+    engine->processBlock(left, right, hasBuffers ? sampleFrames : 0, getSampleRate());
 }
 
 // Any thread. Stores the value, makes it the MIDI learn target and lets the editor follow;
