@@ -18,8 +18,8 @@ using tabletest::tableOf;
 
 constexpr double kPi = std::numbers::pi;
 
-// Float samples carry rounding noise of about 1e-16 in mean square; a harmonic of
-// amplitude 1e-6 adds 5e-13.
+// Above the band limit the single-precision rounding of the samples leaves at most a few
+// 1e-15 in mean square; one stray harmonic of amplitude 1e-6 would add 5e-13.
 constexpr double kSilentMeanSquare = 1e-13;
 
 // The longest period a period table serves, read from its band map; table 0 serves every
