@@ -147,7 +147,7 @@ TEST(HostLoading, FindsTheOlderEntryPointName) {
 // Each unusable module is refused with a text naming the reason.
 TEST(HostLoading, RefusesUnusableModulesWithClearErrors) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::path(testing::TempDir()) / "host-loading";
+    const fs::path folder = fs::path(VELMORA_TEST_OUTPUT_DIR) / "host-loading";
     fs::create_directories(folder);
     const fs::path textFile = folder / "not-a-library.so";
     std::ofstream(textFile) << "this is text, not an ELF object\n";
