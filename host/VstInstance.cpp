@@ -196,10 +196,13 @@ std::vector<uint8_t> VstInstance::getChunk(ChunkKind kind) {
 }
 
 VstIntPtr VstInstance::setChunk(std::span<const uint8_t> data, ChunkKind kind) {
-    // Freed right after the call, as DAWs do: a plug-in must take its own copy.
-    std::vector<uint8_t> copy(data.begin(), data.end());
-    return dispatch(effSetChunk, static_cast<VstInt32>(kind), static_cast<VstIntPtr>(copy.size()),
-                    copy.empty() ? nullptr : copy.data());
+    // Freed right after the call, as DAWs do: a plug-in must take its own copy. One zero
+    // byte follows the data, outside the size given, for plug-ins that read a text chunk as
+    // a C string (amsynth 1.13 runs strlen over it).
+    std::vector<uint8_t> copy(data.size() + 1, 0);
+    std::copy(data.begin(), data.end(), copy.begin());
+    return dispatch(effSetChunk, static_cast<VstInt32>(kind), static_cast<VstIntPtr>(data.size()),
+                    data.empty() ? nullptr : copy.data());
 }
 
 std::string VstInstance::effectName() { return textRequest(effGetEffectName, 0); }

@@ -93,7 +93,7 @@ public:
 
     // State. getChunk copies the plug-in's data at once; empty when it gives none.
     std::vector<uint8_t> getChunk(ChunkKind kind = ChunkKind::bank);
-    // Sends a copy of `data`, which the plug-in may keep or scribble on; returns its answer.
+    // Sends a zero-terminated copy of `data`, freed after the call; returns the answer.
     VstIntPtr setChunk(std::span<const uint8_t> data, ChunkKind kind = ChunkKind::bank);
 
     // Identity and capabilities.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "ForeignLeakPause.h"
 #include "host/BlockRenderer.h"
 #include "host/VstInstance.h"
 #include "host/VstModule.h"
@@ -30,6 +31,8 @@ protected:
         plugin_->resume();
     }
 
+    // Declared first: it resumes leak checking only after amsynth is closed and unloaded.
+    ForeignLeakPause leakPause_;
     std::shared_ptr<VstModule> module_;
     std::unique_ptr<VstInstance> plugin_;
 };

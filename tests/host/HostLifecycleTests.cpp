@@ -63,6 +63,22 @@ TEST(HostLifecycle, DestroyingALiveInstanceClosesItEditorFirstThenSuspends) {
     EXPECT_EQ(p.log->closeCount, 1);
 }
 
+TEST(HostLifecycle, AnInstanceKeepsItsModuleLoadedUntilItIsClosed) {
+    LoadedProbe p = loadProbe();
+    ASSERT_TRUE(p.instance && p.log);
+    const std::weak_ptr<VstModule> module = p.module;
+    p.module.reset();
+    ASSERT_FALSE(module.expired());
+    p.instance->open();
+    p.instance->resume();
+    EXPECT_TRUE(p.instance->process(64));
+    // The log lives in the module, so take what is needed before the module goes.
+    p.instance->close();
+    EXPECT_EQ(p.log->closeCount, 1);
+    p.instance.reset();
+    EXPECT_TRUE(module.expired());
+}
+
 TEST(HostLifecycle, ProcessingIsRefusedWhenSuspendedOrLongerThanTheBlockSize) {
     LoadedProbe p = loadProbe();
     ASSERT_TRUE(p.instance && p.log);

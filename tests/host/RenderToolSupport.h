@@ -12,9 +12,10 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-extern char** environ;
+extern char** environ;  // this process's environment, handed on to the tool
 
 struct ToolRun {
     int exitCode = -1;
@@ -29,13 +30,26 @@ inline std::string readWhole(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Runs the tool with `args`, its stdout and stderr caught in files under `folder`.
-inline ToolRun runRenderTool(const std::vector<std::string>& args, const std::filesystem::path& folder) {
+// Runs the tool with `args`, its stdout and stderr caught in files under `folder`. Entries
+// of `extraEnvironment` ("NAME=value") replace those of this process.
+inline ToolRun runRenderTool(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                             const std::vector<std::string>& extraEnvironment = {}) {
     std::vector<std::string> all = {VELMORA_RENDER_PATH};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
+    std::vector<std::string> environment = extraEnvironment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string_view text(*entry);
+        bool replaced = false;
+        for (const std::string& extra : extraEnvironment)
+            replaced = replaced || text.substr(0, text.find('=') + 1) == extra.substr(0, extra.find('=') + 1);
+        if (!replaced) environment.emplace_back(text);
+    }
+    std::vector<char*> envp;
+    for (std::string& e : environment) envp.push_back(e.data());
+    envp.push_back(nullptr);
 
     const std::string outPath = (folder / "tool.out").string();
     const std::string errPath = (folder / "tool.err").string();
@@ -45,7 +59,7 @@ inline ToolRun runRenderTool(const std::vector<std::string>& args, const std::fi
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     ToolRun run;
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ForeignLeakPause.h"
 #include "ProbeProtocol.h"
 #include "RenderToolSupport.h"
 
@@ -45,7 +46,7 @@ TEST(RenderTool, RendersAMidiFileThroughAmsynthAndReportsItsLevels) {
     const fs::path wavPath = folder / "tune.wav";
     const ToolRun run = runRenderTool({"--plugin", kAmsynthPath, "--rate", "48000", "--tail", "0.5",
                                        (folder / "tune.mid").string(), "-o", wavPath.string()},
-                                      folder);
+                                      folder, {kForeignLeaksIgnoredEnvironment});
     ASSERT_EQ(run.exitCode, 0) << run.err;
 
     Wav wav;
