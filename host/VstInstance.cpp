@@ -213,8 +213,8 @@ VstIntPtr VstInstance::vstVersion() { return dispatch(effGetVstVersion); }
 VstIntPtr VstInstance::plugCategory() { return dispatch(effGetPlugCategory); }
 
 VstIntPtr VstInstance::canDo(std::string_view feature) {
-    const std::string text(feature);
-    return dispatch(effCanDo, 0, 0, const_cast<char*>(text.c_str()));
+    std::string text(feature);  // a terminated copy the plug-in may even write to
+    return dispatch(effCanDo, 0, 0, text.data());
 }
 
 std::optional<VstPinProperties> VstInstance::inputProperties(int32_t pin) {

@@ -135,6 +135,8 @@ TEST(RenderTool, NoteListsRenderExactlyTheGivenLengthAtAnyBlockSize) {
 TEST(RenderTool, RefusesBadInputWithAClearMessageAndNoFile) {
     const fs::path folder = testFolder("errors");
     std::ofstream(folder / "text.mid") << "not a MIDI file\n";
+    // A header that promises one track, and a track chunk cut off inside its length.
+    std::ofstream(folder / "cut.mid", std::ios::binary).write("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0", 18);
     const std::string out = (folder / "out.wav").string();
     const std::string probe = VELMORA_PROBE_PATH;
     struct Case {
@@ -157,7 +159,9 @@ TEST(RenderTool, RefusesBadInputWithAClearMessageAndNoFile) {
         {{"--notes", "60:1:0:1"}, "no output file"},
         {{"--rate"}, "--rate needs a value"},
         {{(folder / "missing.mid").string(), "-o", out}, "MIDI file not found"},
-        {{"--plugin", probe, (folder / "text.mid").string(), "-o", out}, "as a Standard MIDI File"},
+        {{"--plugin", probe, (folder / "text.mid").string(), "-o", out},
+         "as a Standard MIDI File (MThd signature not found"},
+        {{"--plugin", probe, (folder / "cut.mid").string(), "-o", out}, "declares 1 tracks but only 0 could be read"},
         {{"--plugin", VELMORA_BROKEN_NULL_PATH, "--notes", "60:1:0:1", "-o", out}, "returned no effect"},
         {{"--plugin", (folder / "none.so").string(), "--notes", "60:1:0:1", "-o", out}, "plug-in not found"},
         {{"--plugin", probe, "--set", "4=0.5", "--notes", "60:1:0:1", "-o", out}, "the plug-in has 4 parameters"},

@@ -11,6 +11,7 @@ struct MidiFileContents {
     std::vector<TimedMessage> messages;  // every track merged, in time order
     double lengthSeconds = 0.0;          // the file's length: its last event, end-of-track included
     size_t skippedEvents = 0;            // system exclusive, meta and system messages
+    std::vector<std::string> warnings;   // what libsmf found odd but could read past
 };
 
 // False with a reason when the file cannot be read or is not a MIDI file.

@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
     } else {
         MidiFileContents contents;
         if (!readMidiFile(*options.midiFile, contents, error)) return fail(kExitFailure, error);
+        for (const std::string& warning : contents.warnings)
+            std::fprintf(stderr, "velmora-render: warning: %s: %s\n", options.midiFile->c_str(), warning.c_str());
         messages = std::move(contents.messages);
         endSeconds = contents.lengthSeconds;
     }
