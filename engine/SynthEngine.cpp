@@ -41,7 +41,7 @@ SynthEngine::SynthEngine(const ParameterValues& parameterValues, ParameterSink& 
     reset();
 }
 
-void SynthEngine::storeEvents(std::span<const MidiEvent> newEvents) noexcept {
+void SynthEngine::storeEvents(std::span<const BlockEvent> newEvents) noexcept {
     events.store(newEvents);
 }
 
@@ -106,7 +106,7 @@ void SynthEngine::processBlock(float* left, float* right, int32_t frames, float 
     std::fill_n(right, frames, 0.0f);
 
     int32_t done = 0;
-    for (const MidiEvent& event : events.events()) {
+    for (const BlockEvent& event : events.events()) {
         // An offset at or past the end of the block is handled at its end.
         const int32_t gap = std::min(event.deltaFrames, frames) - done;
         if (gap > 0) {

@@ -13,7 +13,7 @@
 #include "engine/ChordMemory.h"
 #include "engine/ControllerState.h"
 #include "engine/EventBuffer.h"
-#include "engine/MidiEvent.h"
+#include "engine/BlockEvent.h"
 #include "engine/MidiLearn.h"
 #include "engine/ParameterSink.h"
 #include "engine/ParameterTransfer.h"
@@ -40,7 +40,7 @@ public:
 
     // ---- Audio thread -------------------------------------------------------------------
     // Stores the events of the next block (replacing any stored before).
-    void storeEvents(std::span<const MidiEvent> events) noexcept;
+    void storeEvents(std::span<const BlockEvent> events) noexcept;
     // Renders one block: posted requests first, then segments between event offsets, each
     // event at its frame (offsets at or past the end at the end), then the master gain and
     // the silence and activity counters. Writes exactly `frames` samples to each buffer.
