@@ -9,6 +9,9 @@ HighPassSegment prepareHighPass(int32_t mode, float vcalevel, double sampleRate)
     HighPassSegment seg;
     seg.mode = mode;
 
+    // The rate factor sits inside the fourth power (and the filter's damping divides by f), so
+    // the boost's corner moves with the rate: about 13 dB at 10 Hz at 44.1 kHz, 11.5 dB at
+    // 48 kHz, none left at 96 kHz.
     const float gb = std::clamp(static_cast<float>(0.4 * 44100.0 / sampleRate), 0.001f, 1.0f);
     seg.bassBoostG4 = static_cast<float>(std::pow(static_cast<double>(gb), 4.0));
 

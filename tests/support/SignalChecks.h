@@ -1,5 +1,4 @@
-// Checks that run over rendered audio and DSP state in tests: every sample finite, within a
-// bound and not subnormal. Failures name the first offending sample.
+// Checks that run over rendered audio and DSP state in tests: finite, bounded, not subnormal.
 #pragma once
 
 #include <cmath>
@@ -7,13 +6,17 @@
 
 #include <gtest/gtest.h>
 
-// True for a number that has decayed below the normal range (and is not zero).
-inline bool isSubnormal(double value) noexcept {
-    return std::fpclassify(value) == FP_SUBNORMAL;
-}
-inline bool isSubnormal(float value) noexcept {
-    return std::fpclassify(value) == FP_SUBNORMAL;
-}
+inline bool isSubnormal(double value) noexcept { return std::fpclassify(value) == FP_SUBNORMAL; }
 
-// Every sample finite, |sample| <= bound and not subnormal.
-testing::AssertionResult finiteBoundedNormal(std::span<const float> samples, double bound);
+// Every sample finite, within ±bound and not subnormal; a failure names the first offender.
+inline testing::AssertionResult finiteBoundedNormal(std::span<const float> samples,
+                                                    double bound) {
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const double s = samples[i];
+        if (!std::isfinite(s) || std::fabs(s) > bound ||
+            std::fpclassify(samples[i]) == FP_SUBNORMAL) {
+            return testing::AssertionFailure() << "sample " << i << " = " << s;
+        }
+    }
+    return testing::AssertionSuccess();
+}

@@ -1,80 +1,48 @@
-// Signal measurements for tests. Test code only.
+// Signal measurements for tests.
 #include "support/SignalMeasure.h"
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 double rms(std::span<const float> samples) {
-    if (samples.empty()) return 0.0;
     double sum = 0.0;
     for (const float s : samples) sum += static_cast<double>(s) * s;
-    return std::sqrt(sum / static_cast<double>(samples.size()));
-}
-
-double peakMagnitude(std::span<const float> samples) {
-    double peak = 0.0;
-    for (const float s : samples) peak = std::max(peak, std::fabs(static_cast<double>(s)));
-    return peak;
-}
-
-double mean(std::span<const float> samples) {
-    if (samples.empty()) return 0.0;
-    double sum = 0.0;
-    for (const float s : samples) sum += s;
-    return sum / static_cast<double>(samples.size());
+    return samples.empty() ? 0.0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
 double zeroCrossingFrequencyHz(std::span<const float> samples, double sampleRate) {
-    double first = -1.0;
-    double last = -1.0;
+    double first = 0.0;
+    double last = 0.0;
     int crossings = 0;
     for (size_t i = 1; i < samples.size(); ++i) {
         const double a = samples[i - 1];
         const double b = samples[i];
         if (a < 0.0 && b >= 0.0) {
-            const double at = static_cast<double>(i - 1) + a / (a - b);
-            if (crossings == 0) first = at;
-            last = at;
-            ++crossings;
+            last = static_cast<double>(i - 1) + a / (a - b);
+            if (crossings++ == 0) first = last;
         }
     }
-    if (crossings < 2) return 0.0;
-    return static_cast<double>(crossings - 1) * sampleRate / (last - first);
+    return crossings < 2 ? 0.0 : (crossings - 1) * sampleRate / (last - first);
 }
 
 std::vector<double> powerSpectrum(std::span<const float> samples) {
     const size_t n = samples.size();
-    std::vector<double> windowed(n);
-    for (size_t i = 0; i < n; ++i) {
-        const double w = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) /
-                                              static_cast<double>(n));
-        windowed[i] = w * samples[i];
-    }
+    const double step = 2.0 * std::numbers::pi / static_cast<double>(n);
     std::vector<double> power(n / 2 + 1);
     for (size_t k = 0; k < power.size(); ++k) {
-        // Rotating phasor instead of a sine per sample; renormalised to stay on the circle.
-        const double step = -2.0 * std::numbers::pi * static_cast<double>(k) /
-                            static_cast<double>(n);
-        const double cs = std::cos(step);
-        const double sn = std::sin(step);
-        double re = 1.0;
-        double im = 0.0;
-        double sumRe = 0.0;
-        double sumIm = 0.0;
+        // A rotating phasor, renormalised now and then, instead of a sine per sample.
+        const std::complex<double> turn = std::polar(1.0, -step * static_cast<double>(k));
+        std::complex<double> phasor = 1.0;
+        std::complex<double> sum = 0.0;
         for (size_t i = 0; i < n; ++i) {
-            sumRe += windowed[i] * re;
-            sumIm += windowed[i] * im;
-            const double nextRe = re * cs - im * sn;
-            im = re * sn + im * cs;
-            re = nextRe;
-            if ((i & 255) == 255) {
-                const double norm = std::sqrt(re * re + im * im);
-                re /= norm;
-                im /= norm;
-            }
+            const double window = 0.5 - 0.5 * std::cos(step * static_cast<double>(i));
+            sum += window * samples[i] * phasor;
+            phasor *= turn;
+            if ((i & 255) == 255) phasor /= std::abs(phasor);
         }
-        power[k] = sumRe * sumRe + sumIm * sumIm;
+        power[k] = std::norm(sum);
     }
     return power;
 }
@@ -89,6 +57,4 @@ double bandPower(const std::vector<double>& spectrum, double sampleRate, size_t 
     return sum;
 }
 
-double decibels(double powerRatio) {
-    return 10.0 * std::log10(std::max(powerRatio, 1e-30));
-}
+double decibels(double powerRatio) { return 10.0 * std::log10(std::max(powerRatio, 1e-30)); }
