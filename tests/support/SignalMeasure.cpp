@@ -58,3 +58,34 @@ double bandPower(const std::vector<double>& spectrum, double sampleRate, size_t 
 }
 
 double decibels(double powerRatio) { return 10.0 * std::log10(std::max(powerRatio, 1e-30)); }
+
+double autocorrelationFrequencyHz(std::span<const float> samples, double sampleRate, double minHz, double maxHz) {
+    const size_t shortestLag = static_cast<size_t>(sampleRate / maxHz);
+    const size_t longestLag = static_cast<size_t>(sampleRate / minHz) + 1;
+    if (samples.size() < 2 * longestLag || shortestLag < 2) return 0.0;
+    auto correlation = [&](size_t lag) {
+        double product = 0.0, energyA = 0.0, energyB = 0.0;
+        for (size_t i = 0; i + lag < samples.size(); ++i) {
+            product += static_cast<double>(samples[i]) * samples[i + lag];
+            energyA += static_cast<double>(samples[i]) * samples[i];
+            energyB += static_cast<double>(samples[i + lag]) * samples[i + lag];
+        }
+        return energyA > 0.0 && energyB > 0.0 ? product / std::sqrt(energyA * energyB) : 0.0;
+    };
+    std::vector<double> r(longestLag + 2, 0.0);
+    for (size_t lag = shortestLag - 1; lag <= longestLag + 1; ++lag) r[lag] = correlation(lag);
+    // The first strong peak: later peaks at multiples of the period are about as high.
+    double best = -1.0;
+    for (size_t lag = shortestLag; lag <= longestLag; ++lag) best = std::max(best, r[lag]);
+    size_t chosen = shortestLag;
+    for (size_t lag = shortestLag; lag <= longestLag; ++lag) {
+        if (r[lag] >= 0.9 * best && r[lag] >= r[lag - 1] && r[lag] >= r[lag + 1]) {
+            chosen = lag;
+            break;
+        }
+    }
+    const double a = r[chosen - 1], b = r[chosen], c = r[chosen + 1];
+    const double denominator = a - 2.0 * b + c;
+    const double shift = denominator != 0.0 ? 0.5 * (a - c) / denominator : 0.0;
+    return sampleRate / (static_cast<double>(chosen) + shift);
+}

@@ -19,3 +19,8 @@ double bandPower(const std::vector<double>& spectrum, double sampleRate, size_t 
                  double lowHz, double highHz);
 
 double decibels(double powerRatio);
+
+// Pitch from the normalised autocorrelation: the lag in [sampleRate/maxHz, sampleRate/minHz]
+// with the highest correlation, refined by a parabola through its neighbours. Works for any
+// periodic wave (saws, pulses, filtered mixes); needs at least two periods of minHz.
+double autocorrelationFrequencyHz(std::span<const float> samples, double sampleRate, double minHz, double maxHz);
