@@ -85,7 +85,20 @@ void SynthEngine::takePostedRequests() noexcept {
     }
 }
 
+// The first block's events at offset 0 come before its first segment. So that they play in
+// the patch's mode (a chord at the very start would otherwise glide on one mono voice, or be
+// released at once by a chord-mode change), the play mode and the chord switches are taken
+// from the patch before the first event.
+void SynthEngine::takeInitialPlayState() noexcept {
+    playStateTaken = true;
+    playMode = truncateToInt(values.get(param::monopoly)) >= 1 ? kPoly : kMono;
+    previousPlayMode = playMode;
+    parameters[param::chordmemory] = values.get(param::chordmemory);
+    parameters[param::chordmode] = values.get(param::chordmode);
+}
+
 void SynthEngine::processBlock(float* left, float* right, int32_t frames, float hostSampleRate) noexcept {
+    if (!playStateTaken) takeInitialPlayState();
     takePostedRequests();
     frames = std::max(frames, 0);
     sampleRate = usableSampleRate(hostSampleRate);

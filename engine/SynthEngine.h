@@ -76,6 +76,12 @@ public:
     Voice& voice(int32_t index) noexcept { return voices[static_cast<size_t>(index)]; }
     float parameter(int32_t index) const noexcept { return parameters[static_cast<size_t>(index)]; }
     int32_t currentPlayMode() const noexcept { return playMode; }
+    int32_t currentPortamentoMode() const noexcept { return portamentoMode; }
+    double currentPortamentoTime() const noexcept { return portamentoTime; }
+    double currentPitchBend() const noexcept { return pitchBend; }
+    double currentModWheel() const noexcept { return modWheel; }
+    double currentAftertouch() const noexcept { return aftertouch; }
+    int32_t currentSustain() const noexcept { return sustain; }
     int32_t idleFrameCount() const noexcept { return idleFrames; }
     double masterVolume() const noexcept { return masterSmoother.value; }
     const ChordMemory& chordMemory() const noexcept { return chord; }
@@ -85,6 +91,7 @@ public:
 
 private:
     void takePostedRequests() noexcept;
+    void takeInitialPlayState() noexcept;
     void renderSegment(float* left, float* right, int32_t frames) noexcept;
     void renderSegmentPart(float* left, float* right, int32_t frames) noexcept;
     void updateEngineState() noexcept;
@@ -128,7 +135,8 @@ private:
     double portamentoTime = 0.0;  // 0..127
     int32_t portamentoMode = 0;
     int32_t playMode = kMono;
-    int32_t previousPlayMode = kPoly;  // the default patch is poly: no notes-off at the first segment
+    int32_t previousPlayMode = kPoly;
+    bool playStateTaken = false;  // set by the first block, before its first events
 
     // Note state.
     std::array<int32_t, kNumKeys> noteVelocity{};

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "VelmVST2.h"
+#include "plugin/VelmVST2.h"
 #include "patch/HostChunk.h"
 #include "patch/PatchPath.h"
 #include "patch/PatchReader.h"

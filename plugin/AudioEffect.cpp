@@ -1,4 +1,4 @@
-#include "AudioEffect.h"
+#include "plugin/AudioEffect.h"
 
 #include <cstring>
 

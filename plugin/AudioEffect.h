@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "AEffEditor.h"
+#include "plugin/AEffEditor.h"
 #include "vst/aeffectx.h"
 
 class AudioEffect {

@@ -1,4 +1,4 @@
-#include "AudioEffectX.h"
+#include "plugin/AudioEffectX.h"
 
 void AudioEffectX::resume() {
     if ((cEffect.flags & effFlagsIsSynth) != 0) wantEvents(1);

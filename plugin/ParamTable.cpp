@@ -1,4 +1,4 @@
-#include "ParamTable.h"
+#include "plugin/ParamTable.h"
 
 #include <cmath>
 #include <limits>

@@ -1,11 +1,11 @@
-#include "ParamTexts.h"
+#include "plugin/ParamTexts.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <span>
 
-#include "ParamTable.h"
+#include "plugin/ParamTable.h"
 
 namespace {
 

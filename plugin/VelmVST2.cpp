@@ -1,4 +1,4 @@
-#include "VelmVST2.h"
+#include "plugin/VelmVST2.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,6 @@
 #include <limits>
 #include <string>
 
-#include "ParamTable.h"
-#include "ParamTexts.h"
 #include "patch/BoundedText.h"
 #include "patch/InstallPath.h"
 #include "patch/PatchPath.h"
@@ -16,6 +14,8 @@
 #include "patch/PatchValues.h"
 #include "patch/PatchWriter.h"
 #include "patch/SysexTone.h"
+#include "plugin/ParamTable.h"
+#include "plugin/ParamTexts.h"
 
 namespace {
 
@@ -83,8 +83,13 @@ VstInt32 VelmVST2::processEvents(VstEvents* hostEvents) {
 
 void VelmVST2::processReplacing(float** /*inputs*/, float** outputs, VstInt32 sampleFrames) {
     getTimeInfo(kVstPpqPosValid | kVstTempoValid);
-    if (outputs == nullptr || outputs[0] == nullptr || outputs[1] == nullptr) return;
-    engine->processBlock(outputs[0], outputs[1], sampleFrames, getSampleRate());
+    // A block of no frames still handles its events; a host that sends frames without
+    // buffers gets nothing rendered.
+    const bool hasBuffers = outputs != nullptr && outputs[0] != nullptr && outputs[1] != nullptr;
+    if (!hasBuffers && sampleFrames > 0) return;
+    float* left = hasBuffers ? outputs[0] : nullptr;
+    float* right = hasBuffers ? outputs[1] : nullptr;
+    engine->processBlock(left, right, hasBuffers ? sampleFrames : 0, getSampleRate());
 }
 
 // Any thread. Stores the value, makes it the MIDI learn target and lets the editor follow;

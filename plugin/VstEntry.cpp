@@ -3,7 +3,7 @@
 // the plug-in.
 #include <new>
 
-#include "VelmVST2.h"
+#include "plugin/VelmVST2.h"
 
 extern "C" {
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "VelmVST2.h"
+#include "plugin/VelmVST2.h"
 
 namespace patchtest {
 

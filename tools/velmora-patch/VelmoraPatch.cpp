@@ -10,9 +10,9 @@
 #include <system_error>
 #include <vector>
 
-#include "ParamTable.h"
-#include "ParamTexts.h"
-#include "VelmVST2.h"
+#include "plugin/ParamTable.h"
+#include "plugin/ParamTexts.h"
+#include "plugin/VelmVST2.h"
 
 namespace {
 
