@@ -1,0 +1,160 @@
+// Parsing of velmora-render's command line; see RenderOptions.h.
+#include "RenderOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+// Whole text as a number; locale-independent.
+template <typename T>
+bool parseNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
+
+bool parseSeconds(std::string_view option, std::string_view text, double& out, bool zeroAllowed, std::string& error) {
+    double seconds = 0.0;
+    if (!parseNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0.0 || (!zeroAllowed && seconds == 0.0) ||
+        seconds > kMaxLengthSeconds) {
+        error = std::string(option) + " wants a number of seconds" + (zeroAllowed ? " from 0" : " above 0") +
+                " up to 86400, not \"" + std::string(text) + "\"";
+        return false;
+    }
+    out = seconds;
+    return true;
+}
+
+bool parseSetting(std::string_view text, ParameterSetting& out, std::string& error) {
+    const size_t equals = text.find('=');
+    double value = 0.0;
+    if (equals == std::string_view::npos || !parseNumber(text.substr(0, equals), out.index) || out.index < 0 ||
+        !parseNumber(text.substr(equals + 1), value) || !(value >= 0.0 && value <= 1.0)) {
+        error = "--set wants INDEX=VALUE with a parameter index and a value from 0 to 1, not \"" +
+                std::string(text) + "\"";
+        return false;
+    }
+    out.value = static_cast<float>(value);
+    return true;
+}
+
+}  // namespace
+
+bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& options, std::string& error) {
+    options = RenderOptions{};
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-') {
+            if (options.midiFile) {
+                error = "only one MIDI file can be rendered, got \"" + *options.midiFile + "\" and \"" +
+                        std::string(arg) + "\"";
+                return false;
+            }
+            options.midiFile = std::string(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (arg == "-h" || arg == "--help") {
+            options.help = true;
+            return true;
+        }
+
+        // Options with a value take it as the next argument or after '='.
+        std::string_view name = arg;
+        std::optional<std::string_view> value;
+        if (const size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string_view::npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        }
+        constexpr std::string_view kValued[] = {"--plugin", "--rate", "--block", "--set", "--length",
+                                                "--tail",   "--notes", "-o",     "--output"};
+        bool known = false;
+        for (std::string_view v : kValued) known = known || name == v;
+        if (!known) {
+            error = "unknown option \"" + std::string(arg) + "\"";
+            return false;
+        }
+        if (!value) {
+            if (i + 1 >= argc) {
+                error = std::string(name) + " needs a value";
+                return false;
+            }
+            value = argv[++i];
+        }
+
+        if (name == "--plugin") {
+            options.pluginPath = std::string(*value);
+        } else if (name == "--rate") {
+            if (!parseNumber(*value, options.sampleRateHz) || options.sampleRateHz < kMinSampleRateHz ||
+                options.sampleRateHz > kMaxSampleRateHz) {
+                error = "--rate wants a whole number of Hz from 1 to 1536000, not \"" + std::string(*value) + "\"";
+                return false;
+            }
+        } else if (name == "--block") {
+            if (!parseNumber(*value, options.blockFrames) || options.blockFrames < kMinBlockFrames ||
+                options.blockFrames > kMaxBlockFrames) {
+                error = "--block wants a whole number of frames from 1 to 100000, not \"" + std::string(*value) + "\"";
+                return false;
+            }
+        } else if (name == "--set") {
+            ParameterSetting setting;
+            if (!parseSetting(*value, setting, error)) return false;
+            options.settings.push_back(setting);
+        } else if (name == "--length") {
+            double seconds = 0.0;
+            if (!parseSeconds(name, *value, seconds, false, error)) return false;
+            options.lengthSeconds = seconds;
+        } else if (name == "--tail") {
+            if (!parseSeconds(name, *value, options.tailSeconds, true, error)) return false;
+        } else if (name == "--notes") {
+            options.notes = std::string(*value);
+        } else {
+            options.outputPath = std::string(*value);
+        }
+    }
+
+    if (options.notes && options.midiFile) {
+        error = "give either a MIDI file or --notes, not both";
+        return false;
+    }
+    if (!options.notes && !options.midiFile) {
+        error = "nothing to render: give a MIDI file or --notes";
+        return false;
+    }
+    if (options.outputPath.empty()) {
+        error = "no output file: give -o FILE.wav";
+        return false;
+    }
+    return true;
+}
+
+std::string renderUsage(const std::string& defaultPluginPath) {
+    return "Usage: velmora-render [options] (MIDI-FILE | --notes LIST) -o FILE.wav\n"
+           "Renders a Standard MIDI File, or a list of notes, through a VST 2.4 instrument\n"
+           "into a stereo 32-bit float WAV file.\n"
+           "\n"
+           "  --plugin PATH        VST 2.4 module (default: " + defaultPluginPath + ")\n"
+           "  --rate HZ            sample rate, 1..1536000 (default 44100)\n"
+           "  --block FRAMES       frames per processing block, 1..100000 (default 512)\n"
+           "  --set INDEX=VALUE    set a parameter to a normalised value 0..1 before rendering;\n"
+           "                       repeatable\n"
+           "  --length SECONDS     render exactly this long (default: to the end of the MIDI\n"
+           "                       file or the last note, plus the tail)\n"
+           "  --tail SECONDS       release tail after the last event (default 2)\n"
+           "  --notes LIST         notes instead of a MIDI file: key:velocity:start:duration\n"
+           "                       items, comma-separated, times in seconds, e.g.\n"
+           "                       \"60:100:0:1,64:100:0.5:1\"\n"
+           "  -o, --output FILE    the WAV file to write\n"
+           "  -h, --help           this text\n"
+           "\n"
+           "At the end it prints the peak and RMS level of the render and the real-time\n"
+           "factor: audio seconds rendered per wall-clock second spent in the plug-in.\n";
+}

@@ -1,0 +1,153 @@
+// velmora-render: renders a Standard MIDI File or a list of notes through a VST 2.4
+// instrument (Velmora by default) into a stereo 32-bit float WAV file, and reports the
+// render's levels and speed. Single-threaded: this thread is the plug-in's audio thread.
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "LevelMeter.h"
+#include "MidiFileReader.h"
+#include "NoteList.h"
+#include "ProgressBar.h"
+#include "RenderOptions.h"
+#include "WavWriter.h"
+#include "host/BlockRenderer.h"
+#include "host/VstInstance.h"
+#include "host/VstModule.h"
+
+namespace {
+
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+// The module built beside this tool when there is one, else where an installation puts it
+// relative to this program.
+std::string defaultPluginPath() {
+    std::error_code ec;
+#ifdef VELMORA_DEFAULT_PLUGIN
+    if (std::filesystem::exists(VELMORA_DEFAULT_PLUGIN, ec)) return VELMORA_DEFAULT_PLUGIN;
+#endif
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return (exe.parent_path() / ".." / "lib" / "vst" / "Velmora.so").lexically_normal().string();
+}
+
+int fail(int code, const std::string& message) {
+    std::fprintf(stderr, "velmora-render: error: %s\n", message.c_str());
+    if (code == kExitUsage) std::fprintf(stderr, "Try 'velmora-render --help'.\n");
+    return code;
+}
+
+void printLevel(const char* name, double linear) {
+    const double db = LevelMeter::dbfs(linear);
+    if (std::isinf(db))
+        std::printf("%s: -inf dBFS (%.6f)\n", name, linear);
+    else
+        std::printf("%s: %.2f dBFS (%.6f)\n", name, db, linear);
+}
+
+std::string displayName(VstInstance& plugin, const std::string& path) {
+    std::string name = plugin.effectName();
+    if (name.empty()) name = plugin.productString();
+    if (name.empty()) name = std::filesystem::path(path).filename().string();
+    return name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    RenderOptions options;
+    std::string error;
+    if (!parseRenderOptions(argc, argv, options, error)) return fail(kExitUsage, error);
+    if (options.help) {
+        std::fputs(renderUsage(defaultPluginPath()).c_str(), stdout);
+        return 0;
+    }
+
+    // What to play, in seconds.
+    std::vector<TimedMessage> messages;
+    double endSeconds = 0.0;
+    if (options.notes) {
+        if (!parseNoteList(*options.notes, messages, endSeconds, error)) return fail(kExitUsage, error);
+    } else {
+        MidiFileContents contents;
+        if (!readMidiFile(*options.midiFile, contents, error)) return fail(kExitFailure, error);
+        for (const std::string& warning : contents.warnings)
+            std::fprintf(stderr, "velmora-render: warning: %s: %s\n", options.midiFile->c_str(), warning.c_str());
+        messages = std::move(contents.messages);
+        endSeconds = contents.lengthSeconds;
+    }
+    const double rate = static_cast<double>(options.sampleRateHz);
+    const double lengthSeconds = options.lengthSeconds.value_or(endSeconds + options.tailSeconds);
+    const auto totalFrames = static_cast<int64_t>(std::llround(lengthSeconds * rate));
+    if (totalFrames <= 0) return fail(kExitUsage, "the render would be empty: give --length or a longer --tail");
+    EventSchedule schedule(toFrames(messages, rate));
+
+    // The plug-in, set up the way a DAW does before playback.
+    const std::string pluginPath = options.pluginPath.empty() ? defaultPluginPath() : options.pluginPath;
+    std::shared_ptr<VstModule> module = VstModule::load(pluginPath, error);
+    if (!module) return fail(kExitFailure, error);
+    HostOptions hostOptions;
+    hostOptions.sampleRateHz = rate;
+    hostOptions.blockSizeFrames = options.blockFrames;
+    std::unique_ptr<VstInstance> plugin = module->instantiate(error, hostOptions);
+    if (!plugin) return fail(kExitFailure, error);
+    if (plugin->numOutputs() < 1) return fail(kExitFailure, pluginPath + " has no audio outputs");
+    for (const ParameterSetting& s : options.settings) {
+        if (s.index >= plugin->numParams())
+            return fail(kExitUsage, "--set " + std::to_string(s.index) + ": the plug-in has " +
+                                        std::to_string(plugin->numParams()) + " parameters");
+    }
+    plugin->open();
+    plugin->setSampleRate(rate);
+    plugin->setBlockSize(options.blockFrames);
+    for (const ParameterSetting& s : options.settings) plugin->setParameter(s.index, s.value);
+    plugin->resume();
+
+    WavWriter wav;
+    if (!wav.open(options.outputPath, options.sampleRateHz, error)) return fail(kExitFailure, error);
+
+    // Playback: events then audio, block by block. Only the plug-in's calls are timed.
+    BlockRenderer renderer(*plugin, schedule);
+    LevelMeter meter;
+    ProgressBar progress(totalFrames);
+    std::chrono::steady_clock::duration pluginTime{};
+    while (renderer.positionFrames() < totalFrames) {
+        const auto frames = static_cast<int32_t>(
+            std::min<int64_t>(options.blockFrames, totalFrames - renderer.positionFrames()));
+        const auto started = std::chrono::steady_clock::now();
+        const bool rendered = renderer.renderBlock(frames);
+        pluginTime += std::chrono::steady_clock::now() - started;
+        if (!rendered) return fail(kExitFailure, "the plug-in refused to process a block");
+
+        // A mono plug-in fills both sides of the file.
+        const std::span<const float> left = plugin->output(0);
+        const std::span<const float> right = plugin->numOutputs() > 1 ? plugin->output(1) : left;
+        meter.add(left);
+        meter.add(right);
+        if (!wav.write(left, right, error)) return fail(kExitFailure, error);
+        progress.update(renderer.positionFrames());
+    }
+    progress.finish();
+    const std::string name = displayName(*plugin, pluginPath);
+    plugin->suspend();
+    plugin->close();
+    if (!wav.close(error)) return fail(kExitFailure, error);
+
+    const double audioSeconds = static_cast<double>(totalFrames) / rate;
+    const double pluginSeconds = std::chrono::duration<double>(pluginTime).count();
+    std::printf("rendered %.3f s (%lld frames at %d Hz, blocks of %d) through %s into %s (stereo, 32-bit float)\n",
+                audioSeconds, static_cast<long long>(totalFrames), options.sampleRateHz, options.blockFrames,
+                name.c_str(), options.outputPath.c_str());
+    printLevel("peak", meter.peak());
+    printLevel("RMS", meter.rms());
+    if (meter.peak() > 1.0) std::printf("note: the peak is above full scale; the float file keeps it unclipped\n");
+    if (meter.nonFiniteSamples() > 0)
+        std::printf("warning: %llu samples are not finite numbers\n",
+                    static_cast<unsigned long long>(meter.nonFiniteSamples()));
+    if (pluginSeconds > 0.0)
+        std::printf("real-time factor: %.1f (audio seconds per wall-clock second spent in the plug-in)\n",
+                    audioSeconds / pluginSeconds);
+    return 0;
+}
