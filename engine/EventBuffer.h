@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/MidiEvent.h"
+#include "engine/BlockEvent.h"
 
 class EventBuffer {
 public:
@@ -14,12 +14,12 @@ public:
 
     // Replaces whatever was stored: keeps the first 256 events in the host's order, then
     // sorts them stably by frame offset. Excess events are dropped.
-    void store(std::span<const MidiEvent> events) noexcept;
+    void store(std::span<const BlockEvent> events) noexcept;
     void clear() noexcept { count = 0; }
 
-    std::span<const MidiEvent> events() const noexcept { return {stored.data(), static_cast<size_t>(count)}; }
+    std::span<const BlockEvent> events() const noexcept { return {stored.data(), static_cast<size_t>(count)}; }
 
 private:
-    std::array<MidiEvent, kCapacity> stored{};
+    std::array<BlockEvent, kCapacity> stored{};
     int32_t count = 0;
 };

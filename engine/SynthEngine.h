@@ -13,11 +13,12 @@
 #include "engine/ChordMemory.h"
 #include "engine/ControllerState.h"
 #include "engine/EventBuffer.h"
-#include "engine/MidiEvent.h"
+#include "engine/BlockEvent.h"
 #include "engine/MidiLearn.h"
 #include "engine/ParameterSink.h"
 #include "engine/ParameterTransfer.h"
 #include "engine/ParameterValues.h"
+#include "voice/Chorus.h"
 #include "voice/ParamIndex.h"
 #include "voice/ValueSmoother.h"
 #include "voice/Voice.h"
@@ -40,7 +41,7 @@ public:
 
     // ---- Audio thread -------------------------------------------------------------------
     // Stores the events of the next block (replacing any stored before).
-    void storeEvents(std::span<const MidiEvent> events) noexcept;
+    void storeEvents(std::span<const BlockEvent> events) noexcept;
     // Renders one block: posted requests first, then segments between event offsets, each
     // event at its frame (offsets at or past the end at the end), then the master gain and
     // the silence and activity counters. Writes exactly `frames` samples to each buffer.
@@ -73,6 +74,7 @@ public:
 
     // ---- Inspection (tests, audio thread or a stopped engine) ---------------------------
     const Voice& voice(int32_t index) const noexcept { return voices[static_cast<size_t>(index)]; }
+    const Chorus& stereoChorus() const noexcept { return chorus; }
     Voice& voice(int32_t index) noexcept { return voices[static_cast<size_t>(index)]; }
     float parameter(int32_t index) const noexcept { return parameters[static_cast<size_t>(index)]; }
     int32_t currentPlayMode() const noexcept { return playMode; }
@@ -146,6 +148,7 @@ private:
     ChordMemory chord;
 
     std::array<Voice, kNumVoices> voices;
+    Chorus chorus;
 
     // Block state.
     EventBuffer events;

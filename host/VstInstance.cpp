@@ -46,15 +46,16 @@ VstIntPtr VstInstance::dispatch(VstInt32 opcode, VstInt32 index, VstIntPtr value
 
 void VstInstance::open() { dispatch(effOpen); }
 
-void VstInstance::close() {
-    if (effect_ == nullptr) return;
+VstIntPtr VstInstance::close() {
+    if (effect_ == nullptr) return 0;
     if (editorOpen_) closeEditor();
     if (resumed_) suspend();
     AEffect* closing = effect_;
     effect_ = nullptr;
-    closing->dispatcher(closing, effClose, 0, 0, nullptr, 0.0f);
+    const VstIntPtr answer = closing->dispatcher(closing, effClose, 0, 0, nullptr, 0.0f);
     // Requests the plug-in makes inside effClose still find this host; none can come later.
     host_->detach();
+    return answer;
 }
 
 void VstInstance::setSampleRate(double sampleRateHz) {

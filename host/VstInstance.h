@@ -51,7 +51,8 @@ public:
     // if resumed, then effClose exactly once. The plug-in deletes itself in effClose, so the
     // effect is never touched afterwards.
     void open();
-    void close();
+    // Returns the plug-in's answer to effClose (0 when already closed).
+    VstIntPtr close();
     bool isClosed() const noexcept { return effect_ == nullptr; }
     void setSampleRate(double sampleRateHz);
     // The most frames any later process call will ask for; also sizes the owned buffers.

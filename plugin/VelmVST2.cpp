@@ -65,7 +65,7 @@ VelmVST2::~VelmVST2() {
 void VelmVST2::setBlockSize(VstInt32 /*blockSize*/) {}
 
 VstInt32 VelmVST2::processEvents(VstEvents* hostEvents) {
-    std::array<MidiEvent, EventBuffer::kCapacity> midi;
+    std::array<BlockEvent, EventBuffer::kCapacity> midi;
     size_t stored = 0;
     const VstInt32 count = hostEvents != nullptr ? hostEvents->numEvents : 0;
     for (VstInt32 i = 0; i < count && stored < midi.size(); ++i) {
@@ -73,7 +73,7 @@ VstInt32 VelmVST2::processEvents(VstEvents* hostEvents) {
         // System-exclusive and other event kinds carry no MIDI bytes at this place.
         if (event == nullptr || event->type != kVstMidiType) continue;
         const auto* midiEvent = reinterpret_cast<const VstMidiEvent*>(event);
-        midi[stored++] = MidiEvent{midiEvent->deltaFrames, static_cast<uint8_t>(midiEvent->midiData[0]),
+        midi[stored++] = BlockEvent{midiEvent->deltaFrames, static_cast<uint8_t>(midiEvent->midiData[0]),
                                    static_cast<uint8_t>(midiEvent->midiData[1]),
                                    static_cast<uint8_t>(midiEvent->midiData[2])};
     }

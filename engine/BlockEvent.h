@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-struct MidiEvent {
+struct BlockEvent {
     int32_t deltaFrames = 0;
     uint8_t status = 0;  // status byte: type in the high nibble, channel in the low nibble
     uint8_t data1 = 0;
