@@ -68,8 +68,10 @@ VstInt32 VelmVST2::processEvents(VstEvents* hostEvents) {
     std::array<BlockEvent, EventBuffer::kCapacity> midi;
     size_t stored = 0;
     const VstInt32 count = hostEvents != nullptr ? hostEvents->numEvents : 0;
+    VstEvent* const* eventPointers = hostEvents != nullptr ? hostEvents->events : nullptr;
     for (VstInt32 i = 0; i < count && stored < midi.size(); ++i) {
-        const VstEvent* event = hostEvents->events[i];
+        // The list holds numEvents pointers although the structure declares two.
+        const VstEvent* event = eventPointers[i];
         // System-exclusive and other event kinds carry no MIDI bytes at this place.
         if (event == nullptr || event->type != kVstMidiType) continue;
         const auto* midiEvent = reinterpret_cast<const VstMidiEvent*>(event);

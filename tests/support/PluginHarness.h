@@ -77,7 +77,8 @@ public:
         auto* list = reinterpret_cast<VstEvents*>(block.data());
         list->numEvents = static_cast<VstInt32>(events.size());
         list->reserved = 0;
-        for (size_t i = 0; i < events.size(); ++i) list->events[i] = pointers[i];
+        VstEvent** slots = list->events;
+        for (size_t i = 0; i < events.size(); ++i) slots[i] = pointers[i];
         plugin->processEvents(list);
     }
 

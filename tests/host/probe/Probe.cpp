@@ -221,8 +221,9 @@ VstIntPtr Probe::vendorCommand(VstIntPtr command, void* ptr) {
 void Probe::storeEvents(const VstEvents* events) {
     pendingCount = 0;
     if (events == nullptr) return;
+    VstEvent* const* pointers = events->events;  // numEvents of them, whatever the declaration says
     for (VstInt32 i = 0; i < events->numEvents; ++i) {
-        const VstEvent* e = events->events[i];
+        const VstEvent* e = pointers[i];
         if (e == nullptr) break;
         VstMidiEvent midi{};
         std::memcpy(&midi, e, sizeof midi);
