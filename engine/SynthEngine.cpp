@@ -204,7 +204,8 @@ void SynthEngine::fillCutoffCurve(int32_t frames) noexcept {
 }
 
 // Voice 0 always renders first, the others when active; each takes voice 0's LFO phase as it
-// stands after voice 0's segment, so all voices vibrate in step.
+// stands after voice 0's segment, so all voices vibrate in step. The chorus then makes the
+// summed mono voices stereo, in place.
 void SynthEngine::renderVoices(float* left, float* right, int32_t frames) noexcept {
     fillCutoffCurve(frames);
     const int32_t count = playMode == kMono ? 1 : kNumVoices;
@@ -218,5 +219,10 @@ void SynthEngine::renderVoices(float* left, float* right, int32_t frames) noexce
         v.aftertouch = roundedToFloat(aftertouch);
         v.cutoffCurve = cutoffCurve.data();
         v.render(left, right, frames);
+    }
+    if (parameters[param::chorusenabled] > 0.0f) {
+        chorus.sampleRate = sampleRate;
+        chorus.rate = chorusRateHz(parameters[param::chorusrate]);
+        chorus.process(left, right, frames);
     }
 }

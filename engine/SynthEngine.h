@@ -18,6 +18,7 @@
 #include "engine/ParameterSink.h"
 #include "engine/ParameterTransfer.h"
 #include "engine/ParameterValues.h"
+#include "voice/Chorus.h"
 #include "voice/ParamIndex.h"
 #include "voice/ValueSmoother.h"
 #include "voice/Voice.h"
@@ -73,6 +74,7 @@ public:
 
     // ---- Inspection (tests, audio thread or a stopped engine) ---------------------------
     const Voice& voice(int32_t index) const noexcept { return voices[static_cast<size_t>(index)]; }
+    const Chorus& stereoChorus() const noexcept { return chorus; }
     Voice& voice(int32_t index) noexcept { return voices[static_cast<size_t>(index)]; }
     float parameter(int32_t index) const noexcept { return parameters[static_cast<size_t>(index)]; }
     int32_t currentPlayMode() const noexcept { return playMode; }
@@ -150,6 +152,7 @@ private:
     ChordMemory chord;
 
     std::array<Voice, kNumVoices> voices;
+    Chorus chorus;
 
     // Block state.
     EventBuffer events;

@@ -1,55 +1,122 @@
+// The voice's segment preparation, its per-frame signal chain and its note starts.
+// Audio thread.
 #include "voice/Voice.h"
 
-#include <cmath>
+#include <cassert>
 
-namespace {
+#include "voice/tables/EnvTimeTable.h"
+#include "voice/tables/NoteFrequencyTable.h"
+#include "voice/tables/WaveTables.h"
 
-// Stand-in until the note table lands: equal temperament on a 4 MHz clock divider.
-double noteFrequencyHz(int32_t note) noexcept {
-    if (note < 0 || note > 127) return 440.0;
-    const double tempered = 440.0 * std::pow(2.0, (note - 69) / 12.0);
-    return 4000000.0 / std::round(4000000.0 / tempered);
+Voice::Voice() : Voice(waveTables(), envTimeTable()) {}
+
+Voice::Voice(const WaveTables& waveTableSets, const std::array<double, 128>& envTimeTable)
+    : waves(&waveTableSets), envTimes(&envTimeTable) {
+    params[param::vcfreso] = 0.5f;
 }
 
-}  // namespace
+Voice::SegmentValues Voice::prepareSegment() noexcept {
+    // The VCF follows the sample rate every segment; the bass-boost filter keeps scale 1.
+    vcf.vcf.sampleRate = sampleRate;
+    vcf.vcf.scale = 44100.0 / sampleRate;
 
-// The voice's signal chain lands with the DSP blocks; until then a voice keeps its note
-// state and contributes silence.
+    const bool aftertouchEnabled = params[param::aftertouchenabled] > 0.0f;
+    SegmentValues seg;
+    seg.envelope = prepareEnvelope(*envTimes, params, currentNote, sampleRate);
+    seg.lfo = prepareLfo(*envTimes, params[param::lforate], params[param::lfodelay],
+                         params[param::dcopwmrate], sampleRate);
+    seg.dco = prepareDco(params, pitchBend, modWheel, aftertouch, portamentoTime, sampleRate);
+    seg.highPass = prepareHighPass(switchPosition(params[param::vcfhpf]), params[param::vcalevel],
+                                   sampleRate);
+    seg.vcf = prepareVcf(params, currentNote, aftertouch, modWheel);
+    seg.vca = prepareVca(aftertouchEnabled, params[param::vcaafterdepth], aftertouch, modWheel);
+    return seg;
+}
+
+// One frame of the chain. The order is fixed: every envelope term reads the level of the
+// previous frame, because the envelope advances only after the VCA.
+inline float Voice::renderFrame(const SegmentValues& seg, float curveValue) noexcept {
+    const float pwmSmoothed = pwmFrame(dco, seg.dco.dcopwm);                     // 1
+    const double lfoOut = lfoFrame(lfo, lfoPhase, seg.lfo);                      // 2
+    const double envDco = seg.envelope.dcoTerm(envLevel, velocity);              // 3
+    if (gliding) {                                                               // 4
+        glideFrame(frequency, targetFrequency, currentNote, targetNote,
+                   seg.dco.glideCoefficient, denormalOffset);
+    }
+    setPitch(dco, pitchOctaves(seg.dco, envDco, lfoOut), frequency, sampleRate);  // 5
+    const float pwm = shapePwm(seg.dco, pwmSmoothed, triangle(lfo.pwmLfoPhase));  // 6
+    float x = oscillatorFrame(dco, seg.dco, *waves, pwm);                         // 7
+    advancePwmLfo(lfo, seg.lfo);
+    x = highPassFrame(highPass, seg.highPass, x);                                 // 8
+    x = preFilterFrame(highPass, seg.highPass, x);                                // 9
+    const double envVcf = seg.envelope.vcfTerm(envLevel, velocity);               // 10
+    const double cutoff = cutoffTarget(seg.vcf, curveValue, x, envVcf, lfoOut);
+    float y = filterFrame(vcf, seg.vcf, cutoff, x);
+    const double envVca = seg.envelope.vcaTerm(envLevel, velocity, gate);         // 11
+    const double gain = seg.vca.smoothGain(ampSmoother, envVca, lfoOut);
+    if (gain < kSilentGain && envStage >= envstage::sustain && gate == 0.0) {
+        active = false;  // the segment still renders to its end; the engine skips it after
+    }
+    y = applyGain(gain, y);
+    seg.envelope.advance(envStage, envLevel, denormalOffset);                     // 12
+    const float out = outputSample(outputDcTracker, y);                           // 13
+    denormalOffset = -denormalOffset;                                             // 14
+    return out;
+}
+
 void Voice::render(float* left, float* right, int32_t frames) noexcept {
-    (void)left;
-    (void)right;
-    (void)frames;
+    const SegmentValues seg = prepareSegment();
+    assert(frames <= 0 || cutoffCurve != nullptr);
+    for (int32_t i = 0; i < frames; ++i) {
+        const float o = renderFrame(seg, cutoffCurve[i]);
+        left[i] += o;  // voices are mono; the chorus makes the stereo image
+        right[i] += o;
+    }
 }
 
 void Voice::startRetrigger(int32_t note, int32_t velocityValue) noexcept {
-    frequency = static_cast<double>(static_cast<float>(noteFrequencyHz(note)));
+    frequency = static_cast<float>(noteFrequency(note));
     gate = 1.0;
     gliding = false;
-    envStage = 0;
+    envStage = envstage::start;
     noteNumber = note;
     velocity = velocityValue / 127.0;
-    currentNote = targetNote = note;
-    lfoDelayRamp = 0.0;
+    currentNote = note;
+    targetNote = note;
+    lfo.lfoDelayRamp = 0.0;
+    if (params[param::retrigdco] > 0.0f) {
+        dco.phase1 = 0.0;
+        dco.phase2 = 0.0;
+        dco.phaseHalf = 0.0;
+        dco.phaseQuarter = 0.0;
+    }
     active = true;
     gateFlag = true;
+    if (params[param::retriglfo] > 0.0f) {
+        // The positive peak. Only voice 0 keeps it: the others take voice 0's phase.
+        lfoPhase = 0.25;
+        lfo.pwmLfoPhase = 0.25;
+    }
 }
 
 void Voice::startGlide(int32_t note, int32_t velocityValue, bool restartEnvelope) noexcept {
-    targetFrequency = static_cast<double>(static_cast<float>(noteFrequencyHz(note)));
+    targetFrequency = static_cast<float>(noteFrequency(note));
     gliding = true;
     active = true;
-    noteNumber = targetNote = note;
+    noteNumber = note;
+    targetNote = note;
     velocity = velocityValue / 127.0;
+    // frequency and currentNote are left to glide.
     if (restartEnvelope) {
-        envStage = 0;
-        lfoDelayRamp = 0.0;
+        envStage = envstage::start;
+        lfo.lfoDelayRamp = 0.0;
         gate = 1.0;
     }
 }
 
 void Voice::release(int32_t note) noexcept {
-    (void)note;
-    envStage = 5;
+    (void)note;  // the engine has already chosen the voice by its note number
+    envStage = envstage::release;
     gate = 0.0;
 }
 
@@ -58,7 +125,7 @@ void Voice::reset() noexcept {
     gateFlag = false;
     gliding = false;
     lfoPhase = 0.0;
-    envStage = -1;
+    envStage = envstage::idle;
     envLevel = 0.0f;
     gate = 0.0;
     ampSmoother.value = 0.0;

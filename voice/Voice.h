@@ -1,12 +1,18 @@
 // One of the 16 monophonic voices of the engine: DCO, high-pass stage, VCF, VCA, envelope
-// and LFO, rendered sample by sample. Owned by value by the engine; every call runs on the
+// and LFOs, rendered sample by sample. Owned by value by the engine; every call runs on the
 // audio thread.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
-#include "voice/DcTracker.h"
+#include "voice/Dco.h"
+#include "voice/Envelope.h"
+#include "voice/HighPassStage.h"
+#include "voice/Lfo.h"
 #include "voice/ParamIndex.h"
+#include "voice/Vca.h"
+#include "voice/Vcf.h"
 
 struct Voice {
     // Written by the engine before every segment.
@@ -32,19 +38,31 @@ struct Voice {
     double gate = 0.0;               // 1 while the key is held
 
     // Envelope.
-    int32_t envStage = -1;  // -1 idle, 0 start, 1 attack, 2 peak, 3 towards L2, 4 sustain, 5 release
+    int32_t envStage = envstage::idle;
     float envLevel = 0.0f;
 
-    // LFO; the engine hands every voice the phase of voice 0 before it renders.
+    // Main LFO phase; the engine hands every voice the phase of voice 0 before it renders.
     double lfoPhase = 0.0;
-    double lfoDelayRamp = 0.0;
 
-    // VCA gain smoother; its value is what voice stealing compares.
-    DcTracker ampSmoother;
+    // ±1e-14, flipped after every frame; added to the glide targets and the envelope's
+    // sustain and release targets so that they never settle into subnormals.
+    double denormalOffset = 1e-14;
 
-    Voice() {
-        params[param::vcfreso] = 0.5f;
-    }
+    // Signal-chain state; all of it persists across notes unless a start says otherwise.
+    Dco dco;
+    Lfo lfo;
+    HighPassStage highPass;
+    Vcf vcf;
+    DcTracker ampSmoother;      // the VCA gain; voice stealing compares it
+    DcTracker outputDcTracker;  // DC removal at the voice output
+
+    // Constant tables shared read-only by every voice.
+    const WaveTables* waves;
+    const std::array<double, 128>* envTimes;
+
+    // Uses the process-wide tables (built on the first call, before any audio).
+    Voice();
+    Voice(const WaveTables& waveTableSets, const std::array<double, 128>& envTimeTable);
 
     // Adds `frames` frames of this voice's mono output into both buffers.
     void render(float* left, float* right, int32_t frames) noexcept;
@@ -55,8 +73,24 @@ struct Voice {
     void startGlide(int32_t note, int32_t velocity, bool restartEnvelope) noexcept;
     // Key released.
     void release(int32_t note) noexcept;
-    // The per-voice part of the engine's reset; filter, oscillator and DC states are kept.
+    // The per-voice part of the engine's reset. Filter states, oscillator phases, DC trackers,
+    // the noise generator and the smoothed cutoff and pulse width are kept on purpose.
     void reset() noexcept;
 
     double smoothedAmplitude() const noexcept { return ampSmoother.value; }
+
+private:
+    // Everything that depends only on parameters, controllers, sample rate and the note at
+    // the start of the segment.
+    struct SegmentValues {
+        Envelope envelope;
+        LfoSegment lfo;
+        DcoSegment dco;
+        HighPassSegment highPass;
+        VcfSegment vcf;
+        Vca vca;
+    };
+
+    SegmentValues prepareSegment() noexcept;
+    float renderFrame(const SegmentValues& seg, float curveValue) noexcept;
 };

@@ -8,7 +8,7 @@
 
 #include "ForeignLeakPause.h"
 #include "ProbeProtocol.h"
-#include "RenderToolSupport.h"
+#include "support/RenderToolSupport.h"
 
 namespace {
 

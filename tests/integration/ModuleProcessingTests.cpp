@@ -56,7 +56,8 @@ TEST(ModuleProcessing, TheAnnouncedBlockSizeIsNotALimit) {
     effect->processReplacing(effect, nullptr, outputs, frames);
     EXPECT_TRUE(left.guardsIntact());
     EXPECT_TRUE(right.guardsIntact());
-    EXPECT_EQ(0.0f, left.data()[frames - 1]);
+    // Written (no marker left), and silent: no note was played.
+    EXPECT_LT(std::fabs(left.data()[frames - 1]), 1e-6f);
 }
 
 TEST(ModuleProcessing, EveryBlockAsksTheHostForItsTime) {
