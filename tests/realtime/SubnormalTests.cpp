@@ -76,7 +76,8 @@ TEST_P(ReleaseTail, LeavesNoStateSubnormal) {
         PreparedBlock& events = b == 0 ? notesOn : (b == heldBlocks ? notesOff : nothing);
         driver.play(events, kBlock);
         const std::string where = "block " + std::to_string(b);
-        scan.scanEngine(driver.engine(), where);
+        scan.scanEngine(driver.engine(), where, b % 64 == 0);
+        scan.scanCutoffCurve(driver.engine(), kBlock, where);
         scan.scanSamples(driver.left(), "left output", where);
         scan.scanSamples(driver.right(), "right output", where);
         if (b >= heldBlocks + tailBlocks - static_cast<int64_t>(rate / kBlock)) {
@@ -88,6 +89,7 @@ TEST_P(ReleaseTail, LeavesNoStateSubnormal) {
     // The tail did die away: the last second is silent and the silence gate has closed.
     EXPECT_LT(lastSecondPeak, 1e-6f);
     EXPECT_GT(driver.engine().idleFrameCount(), static_cast<int32_t>(2.0f * rate));
+    for (int k = 0; k < SynthEngine::kNumVoices; ++k) EXPECT_FALSE(driver.engine().voice(k).active) << "voice " << k;
 }
 
 std::string rateName(const testing::TestParamInfo<float>& rate) {
