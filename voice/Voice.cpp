@@ -27,7 +27,7 @@ Voice::SegmentValues Voice::prepareSegment() noexcept {
                          params[param::dcopwmrate], sampleRate);
     seg.dco = prepareDco(params, pitchBend, modWheel, aftertouch, portamentoTime, sampleRate);
     seg.highPass = prepareHighPass(switchPosition(params[param::vcfhpf]), params[param::vcalevel],
-                                   sampleRate);
+                                   sampleRate, highPass.bassBoostFilter.scale);
     seg.vcf = prepareVcf(params, currentNote, aftertouch, modWheel);
     seg.vca = prepareVca(aftertouchEnabled, params[param::vcaafterdepth], aftertouch, modWheel);
     return seg;
