@@ -165,12 +165,21 @@ inline double cutoffTarget(const VcfSegment& seg, float curveValue, float input,
     return a * seg.keyFollow;
 }
 
+// pow(gc, 4) rounded to single precision, by two squarings in double: gc² is exact (a 24-bit
+// mantissa squared), so only the second product rounds, and rounded to single precision the
+// result equals pow's for every float gc in 0.001..1 (each of them checked), for a fraction
+// of the cost.
+inline float cutoffFourthPower(float gc) noexcept {
+    const double squared = static_cast<double>(gc) * static_cast<double>(gc);
+    return static_cast<float>(squared * squared);
+}
+
 // Smooths the cutoff, sets the filter's coefficient from its fourth power (the power law
 // stands in for an exponential cutoff curve) and filters one sample.
 inline float filterFrame(Vcf& v, const VcfSegment& seg, double target, float input) noexcept {
     const double smoothed = track(v.cutoffSmoother, target, 0.5);
     const float gc = std::clamp(static_cast<float>(smoothed), 0.001f, 1.0f);
-    const float gc4 = static_cast<float>(std::pow(static_cast<double>(gc), 4.0));
+    const float gc4 = cutoffFourthPower(gc);
     v.vcf.g = static_cast<float>(gc4 * v.vcf.scale);
     v.vcf.r = seg.res;
     return svfVcf(v.vcf, input, seg.resonance);
