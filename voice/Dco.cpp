@@ -50,9 +50,42 @@ inline double difference(float a, float b) noexcept {
     return static_cast<double>(a) - static_cast<double>(b);
 }
 
+// The fraction of phase + increment. Phases stay below 1 and increments at most 0.5, so the
+// sum is below 2 and its whole part is 0 or 1: subtracting that is the same operation floor
+// would end in. Anything else (zero, NaN, a damaged phase) takes floor itself.
 inline double advancePhase(double phase, double increment) noexcept {
     const double next = phase + increment;
+    if (next > 0.0 && next < 2.0) return next - (next >= 1.0 ? 1.0 : 0.0);
     return next - std::floor(next);
+}
+
+// Increments of the four oscillators, their periods and the note bands of the main, double
+// and half rates, which follow from phaseIncrement, phaseIncrement2 and the sample rate.
+// The half and quarter rates' periods are the main period times 2 and 4 and the double
+// rate's is half of it: exact scalings of the one quotient, equal to their own divisions
+// while the increment is a normal number of at most 0.5.
+void deriveFromIncrement(Dco& dco, const DcoSegment& seg, const WaveTables& tables) noexcept {
+    dco.increment1 = std::min(dco.phaseIncrement, 0.5);
+    dco.increment2 = std::min(2.0 * dco.phaseIncrement, 0.5);
+    dco.incrementHalf = std::min(0.5 * dco.phaseIncrement, 0.5);
+    dco.incrementQuarter = std::min(0.25 * dco.phaseIncrement, 0.5);
+    if (dco.phaseIncrement >= 0x1p-1000 && dco.phaseIncrement <= 0.5) {
+        dco.period1 = 1.0 / dco.increment1;
+        dco.period2 = dco.increment2 == 0.5 ? 2.0 : 0.5 * dco.period1;
+        dco.periodHalf = 2.0 * dco.period1;
+        dco.periodQuarter = 4.0 * dco.period1;
+    } else {
+        dco.period1 = 1.0 / dco.increment1;
+        dco.period2 = 1.0 / dco.increment2;
+        dco.periodHalf = 1.0 / dco.incrementHalf;
+        dco.periodQuarter = 1.0 / dco.incrementQuarter;
+    }
+    dco.band1 = bandOfFrequency(tables, dco.phaseIncrement * seg.sampleRate);
+    dco.band2 = bandOfFrequency(tables, dco.phaseIncrement2 * seg.sampleRate);
+    dco.bandHalf = bandOfFrequency(tables, dco.phaseIncrement * seg.sampleRate / 2.0);
+    dco.derivedOf = dco.phaseIncrement;
+    dco.derivedOf2 = dco.phaseIncrement2;
+    dco.derivedRate = seg.sampleRate;
 }
 
 float sawWave(Dco& dco, const DcoSegment& seg, const WaveTables& tables, int32_t band1,
@@ -72,7 +105,7 @@ float sawWave(Dco& dco, const DcoSegment& seg, const WaveTables& tables, int32_t
             // A sawtooth times a pulse at twice the pitch whose width follows pwm, the pulse
             // made from two sawtooth look-ups.
             const float ramp = noteLookup(tables.noteSaw, band1, dco.phase1 + 0.5);
-            const int32_t band2 = bandOfFrequency(tables, dco.phaseIncrement2 * seg.sampleRate);
+            const int32_t band2 = dco.band2;
             const double w = 0.99 * pwm;
             const float n1 = noteLookup(tables.noteSaw, band2, dco.phase2);
             const float n2 = noteLookup(tables.noteSaw, band2, dco.phase2 + 1.0 - w);
@@ -137,8 +170,7 @@ float subWave(const Dco& dco, const DcoSegment& seg, const WaveTables& tables) n
             return static_cast<float>(1.5 * ((q2 + 0.5) * (2.0 * qHalf + 1.0) - 1.0));
         }
         case 3: {
-            const int32_t bandHalf =
-                bandOfFrequency(tables, dco.phaseIncrement * seg.sampleRate / 2.0);
+            const int32_t bandHalf = dco.bandHalf;
             return static_cast<float>(2.0 * noteLookup(tables.subMode3, bandHalf, dco.phaseHalf));
         }
         case 4:  // square two octaves down
@@ -161,21 +193,17 @@ inline double noiseSample(Dco& dco) noexcept {
 
 float oscillatorFrame(Dco& dco, const DcoSegment& seg, const WaveTables& tables,
                       float pwm) noexcept {
-    dco.increment1 = std::min(dco.phaseIncrement, 0.5);
-    dco.increment2 = std::min(2.0 * dco.phaseIncrement, 0.5);
-    dco.incrementHalf = std::min(0.5 * dco.phaseIncrement, 0.5);
-    dco.incrementQuarter = std::min(0.25 * dco.phaseIncrement, 0.5);
-    dco.period1 = 1.0 / dco.increment1;
-    dco.period2 = 1.0 / dco.increment2;
-    dco.periodHalf = 1.0 / dco.incrementHalf;
-    dco.periodQuarter = 1.0 / dco.incrementQuarter;
+    if (!(dco.phaseIncrement == dco.derivedOf && dco.phaseIncrement2 == dco.derivedOf2 &&
+          seg.sampleRate == dco.derivedRate)) {
+        deriveFromIncrement(dco, seg, tables);
+    }
 
     dco.phase1 = advancePhase(dco.phase1, dco.increment1);
     dco.phase2 = advancePhase(dco.phase2, dco.increment2);
     dco.phaseHalf = advancePhase(dco.phaseHalf, dco.incrementHalf);
     dco.phaseQuarter = advancePhase(dco.phaseQuarter, dco.incrementQuarter);
 
-    const int32_t band1 = bandOfFrequency(tables, dco.phaseIncrement * seg.sampleRate);
+    const int32_t band1 = dco.band1;
     const float saw = sawWave(dco, seg, tables, band1, pwm);
     const float pulse = pulseWave(dco, seg, tables, band1, pwm);
     // At level 0 the sub-oscillator is skipped; its phases still advance above.
