@@ -64,7 +64,8 @@ inline float Voice::renderFrame(const SegmentValues& seg, float curveValue) noex
     return out;
 }
 
-void Voice::render(float* left, float* right, int32_t frames) noexcept {
+// Flattened: the whole chain of a frame is inlined into the loop.
+__attribute__((flatten)) void Voice::render(float* left, float* right, int32_t frames) noexcept {
     const SegmentValues seg = prepareSegment();
     assert(frames <= 0 || cutoffCurve != nullptr);
     for (int32_t i = 0; i < frames; ++i) {
