@@ -94,7 +94,8 @@ void renderTable(std::string& out, const BenchReport& report) {
             }
             if (side.runs.empty()) {
                 out += format("| %s | %s | %s | %s | %d | failed: %s | | | | | | |\n", load.name.c_str(), who.c_str(),
-                              patchName(load, velmora).c_str(), setting.c_str(), load.voices, side.error.c_str());
+                              patchName(load, velmora || report.peerIsVelmora).c_str(), setting.c_str(), load.voices,
+                              side.error.c_str());
                 return;
             }
             const SideFigures f = figuresOf(side, load.voices);
@@ -105,7 +106,7 @@ void renderTable(std::string& out, const BenchReport& report) {
             if (f.silent) name += " (silent)";
             if (!side.error.empty()) name += " (a run failed: " + side.error + ")";
             out += format("| %s | %s | %s | %s | %d | %.1f | %.1f | %.1f | %.1f | %s | %s | %s |\n", load.name.c_str(),
-                          name.c_str(), patchName(load, velmora).c_str(), setting.c_str(), load.voices, f.rtfMedian,
+                          name.c_str(), patchName(load, velmora || report.peerIsVelmora).c_str(), setting.c_str(), load.voices, f.rtfMedian,
                           f.rtfBest, f.nsMedian, f.nsBest, percent(f.worstMedian).c_str(),
                           percent(f.worstMax).c_str(), ratio.c_str());
         };

@@ -40,6 +40,7 @@ struct BenchReport {
     std::string velmoraName;
     std::string peerPath;  // empty: no peer
     std::string peerName;
+    bool peerIsVelmora = false;  // another Velmora build: it takes the same patches
     int runs = 0;
     double seconds = 0.0;
     double loopOverheadNanoseconds = 0.0;  // the bench's own work per block, inside the timing

@@ -27,6 +27,8 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 // Audio of the untimed warm-up render per module: pages in the code and the tables.
 constexpr double kWarmUpSeconds = 0.5;
+// The unique ID Velmora announces, "Velm".
+constexpr int32_t kVelmoraUniqueId = ('V' << 24) | ('e' << 16) | ('l' << 8) | 'm';
 
 std::string defaultPluginPath() {
     std::error_code ec;
@@ -47,13 +49,17 @@ void progress(const std::string& text) {
     std::fprintf(stderr, "velmora-bench: %s\n", text.c_str());
 }
 
-std::string moduleName(VstModule& module) {
+// The module's effect name (else product, else file name), and whether it is a Velmora
+// build: then it takes the Velmora patches too, so two builds can be set side by side.
+std::string moduleName(VstModule& module, bool& isVelmora) {
     std::string error;
     std::unique_ptr<VstInstance> instance = module.instantiate(error);
     std::string name;
+    isVelmora = false;
     if (instance) {
         name = instance->effectName();
         if (name.empty()) name = instance->productString();
+        isVelmora = instance->uniqueId() == kVelmoraUniqueId;
         instance->close();
     }
     if (name.empty()) name = std::filesystem::path(module.path()).filename().string();
@@ -142,13 +148,20 @@ int main(int argc, char** argv) {
     report.velmoraPath = options.pluginPath.empty() ? defaultPluginPath() : options.pluginPath;
     std::shared_ptr<VstModule> velmora = VstModule::load(report.velmoraPath, error);
     if (!velmora) return fail(kExitFailure, error);
-    report.velmoraName = moduleName(*velmora);
+    bool isVelmora = false;
+    report.velmoraName = moduleName(*velmora, isVelmora);
+    if (!isVelmora) progress("note: " + report.velmoraPath + " does not announce itself as Velmora; it gets the Velmora patches all the same");
     std::shared_ptr<VstModule> peer;
     if (!options.noPeer) {
         report.peerPath = options.peerPath;
         peer = VstModule::load(report.peerPath, error);
         if (!peer) return fail(kExitFailure, error + " (give another with --peer, or --no-peer)");
-        report.peerName = moduleName(*peer);
+        report.peerName = moduleName(*peer, report.peerIsVelmora);
+        // Two builds of the same plug-in: tell them apart by their files.
+        if (report.peerIsVelmora) {
+            report.velmoraName += " (" + std::filesystem::path(report.velmoraPath).filename().string() + ")";
+            report.peerName += " (" + std::filesystem::path(report.peerPath).filename().string() + ")";
+        }
     }
     report.loopOverheadNanoseconds = loopOverheadNanoseconds();
 
@@ -160,12 +173,12 @@ int main(int argc, char** argv) {
     for (const Workload* w : renders) {
         WorkloadRuns result;
         result.workload = w;
-        const bool peerPlays = peer && !w->velmoraOnly;
+        const bool peerPlays = peer && (!w->velmoraOnly || report.peerIsVelmora);
         for (int run = 0; run < options.runs; ++run) {
             progress(w->name + ": run " + std::to_string(run + 1) + " of " + std::to_string(options.runs));
             // A failed side stops its own runs only; the other keeps alternating on its own.
             if (result.velmora.error.empty()) runSide(*velmora, *w, true, options.seconds, result.velmora);
-            if (peerPlays && result.peer.error.empty()) runSide(*peer, *w, false, options.seconds, result.peer);
+            if (peerPlays && result.peer.error.empty()) runSide(*peer, *w, report.peerIsVelmora, options.seconds, result.peer);
         }
         report.workloads.push_back(std::move(result));
     }
