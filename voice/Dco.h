@@ -71,6 +71,10 @@ struct DcoSegment {
     bool pwmLfoOn = false;          // dcopwmrate > 0
     double glideCoefficient = 1.0;  // 1 at portamento time 0, toward 0 for long times
     double sampleRate = 44100.0;
+    // Look-ups that more than one of the segment's waves may read, taken once per frame.
+    bool readsMainSaw = false;       // S(period1, φ1)
+    bool readsNoteRamp = false;      // N(band1, φ1 + 0.5)
+    bool readsDoubleSquare = false;  // Q(period2, φ2)
 };
 
 DcoSegment prepareDco(const float* params, double pitchBend, double modWheel, double aftertouch,
