@@ -80,6 +80,7 @@ void StateScan::scanVoice(const Voice& v, int k, const std::string& where) {
     check("dco.period2", k, -1, d.period2, where);
     check("dco.periodHalf", k, -1, d.periodHalf, where);
     check("dco.periodQuarter", k, -1, d.periodQuarter, where);
+    check("dco.power", k, -1, d.power, where);
     check("dco.pwmSmoother.value", k, -1, d.pwmSmoother.value, where);
     check("dco.pwmSmoother.offset", k, -1, d.pwmSmoother.offset, where);
     scanTracker("dco.sawDcTracker", d.sawDcTracker, k, where);
