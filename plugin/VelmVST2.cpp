@@ -1,9 +1,19 @@
 #include "plugin/VelmVST2.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <string>
 
+#include "patch/BoundedText.h"
+#include "patch/InstallPath.h"
+#include "patch/PatchPath.h"
+#include "patch/PatchReader.h"
+#include "patch/PatchValues.h"
+#include "patch/PatchWriter.h"
+#include "patch/SysexTone.h"
 #include "plugin/ParamTable.h"
 #include "plugin/ParamTexts.h"
 
@@ -13,6 +23,21 @@ constexpr const char* kInitPatchName = "Init Patch.repatch";
 
 void copyText(char* destination, size_t capacity, const char* text) {
     std::snprintf(destination, capacity, "%s", text);
+}
+
+// A slot value made a whole number, truncated toward zero; NaN gives 0 and values beyond the
+// int32 range saturate, so a damaged file never causes undefined behaviour.
+int32_t truncatedSlot(float value) noexcept {
+    if (!(value == value)) return 0;
+    if (value >= 2147483520.0f) return std::numeric_limits<int32_t>::max();
+    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
+    return static_cast<int32_t>(value);
+}
+
+// The values InitPatch leaves: every row's default in table order over the current values.
+PatchValues withTableDefaults(PatchValues values) noexcept {
+    for (const ParamInfo& row : ParamTable) values[static_cast<size_t>(row.index)] = toNormalised(row, row.defaultValue);
+    return values;
 }
 
 }  // namespace
@@ -27,6 +52,7 @@ VelmVST2::VelmVST2(audioMasterCallback hostCallback)
     isSynth();
     programsAreChunks();
     engine = std::make_unique<SynthEngine>(paramValues, *this);
+    loadDefaultPatch();
     paramsReloaded.store(0);
     setEditor(nullptr);
 }
@@ -128,4 +154,147 @@ void VelmVST2::InitPatch() {
 
 void VelmVST2::toggleMidiLearn() {
     engine->learn.toggle();
+}
+
+// ---- Patch files, sysex, host chunk ---------------------------------------------------------
+
+// Host thread, during construction. The patch folder comes from the settings file (or the
+// documents folder); a missing default patch leaves the defaults of InitPatch.
+void VelmVST2::loadDefaultPatch() {
+    copyBounded(installPath, findInstallPath());
+    copyBounded(patchDir, installPath);
+    copyBounded(patchName, kDefaultPatchName);
+    const std::string path = std::string(installPath) + kDefaultPatchName;
+    LoadPatch(path.c_str());
+}
+
+// Every slot through setParameter, so an open editor follows; the last one changed is 58.
+void VelmVST2::resendAllParameters() {
+    for (int32_t i = 0; i < param::kNumParams; ++i) setParameter(i, paramValues.get(i));
+}
+
+// UI thread. The chord slots 48..54 receive the engine's chord memory as plain numbers before
+// writing (the file then holds count x 6 and offset x 127; reading divides them back).
+bool VelmVST2::SavePatch(const char* path) {
+    const ChordMemory chord = engine->currentChordMemory();
+    paramValues.set(param::chordcount, static_cast<float>(chord.count));
+    for (int32_t i = 0; i < ChordMemory::kMaxNotes; ++i) {
+        paramValues.set(param::chordnote0 + i, static_cast<float>(chord.notes[static_cast<size_t>(i)]));
+    }
+    PatchValues values{};
+    for (int32_t i = 0; i < param::kNumParams; ++i) values[static_cast<size_t>(i)] = paramValues.get(i);
+
+    if (path == nullptr || !savePatchFile(path, values)) {
+        std::printf("Could not open output file:%s\n", path != nullptr ? path : "");
+        std::fflush(stdout);
+        return false;
+    }
+    splitPatchPath(path, patchDir, patchName);
+    return true;
+}
+
+// UI or host thread. The notes are released and the chord memory replaced on the audio
+// thread at its next block.
+bool VelmVST2::LoadPatch(const char* path) {
+    PatchValues current{};
+    for (int32_t i = 0; i < param::kNumParams; ++i) current[static_cast<size_t>(i)] = paramValues.get(i);
+    PatchValues values = withTableDefaults(current);
+    const PatchFileLoad result = loadPatchFile(path, values);
+    if (result == PatchFileLoad::cannotOpen) return false;
+
+    engine->requestAllNotesOff();
+    InitPatch();
+    splitPatchPath(path, patchDir, patchName);
+    // Only slots with a row can come from the file; the others (the wheel positions among
+    // them) may change meanwhile on another thread and are left alone.
+    for (const ParamInfo& row : ParamTable) paramValues.set(row.index, values[static_cast<size_t>(row.index)]);
+
+    // The chord slots hold plain numbers after a load; this happens whether or not the file
+    // held any value.
+    ChordMemory chord;
+    chord.count = truncatedSlot(values[param::chordcount]);
+    for (size_t i = 0; i < chord.notes.size(); ++i) chord.notes[i] = truncatedSlot(values[param::chordnote0 + i]);
+    engine->requestChordMemory(chord);
+
+    if (result != PatchFileLoad::loaded) return false;
+    paramsReloaded.store(1);
+    resendAllParameters();
+    return true;
+}
+
+// UI thread.
+bool VelmVST2::ImportSysex(const char* path) {
+    std::array<uint8_t, kSysexToneBytes> bytes{};
+    size_t length = 0;
+    if (!readSysexFile(path, bytes, length)) {
+        std::printf("VelmVST2::ImportSysex() Couldn't open input file\n");
+        std::fflush(stdout);
+        return false;
+    }
+    return importSysexBytes({bytes.data(), length});
+}
+
+// Notes, defaults and the parameters outside the tone's 36 (portamento, play mode, chord
+// memory, volume, switches, learn map) stay as they are.
+bool VelmVST2::importSysexBytes(std::span<const uint8_t> bytes) {
+    SysexTone tone;
+    if (!decodeSysexTone(bytes, tone)) {
+        std::printf("Not an Alpha Juno Sysex Patch\n");
+        std::printf("Try setting MIDI Excl on your Alpha Juno\n");
+        std::printf("and use the Alpha Base software to save a single patch\n");
+        std::fflush(stdout);
+        return false;
+    }
+    for (size_t i = 0; i < kSysexToneParams; ++i) setParameter(tone.indices[i], tone.values[i]);
+    copyBounded(patchName, tone.name.data());
+    return true;
+}
+
+VstInt32 VelmVST2::getChunk(void** data, bool /*isPreset*/) {
+    ChunkState state;
+    for (int32_t i = 0; i < param::kNumParams; ++i) state.values[static_cast<size_t>(i)] = paramValues.get(i);
+    const ChordMemory chord = engine->currentChordMemory();
+    state.chord.count = chord.count;
+    for (size_t i = 0; i < kChunkChordNotes; ++i) state.chord.notes[i] = chord.notes[i];
+    for (int32_t cc = 0; cc < MidiLearn::kControllers; ++cc) {
+        state.controllerMap[static_cast<size_t>(cc)] = engine->learn.binding(cc);
+    }
+    state.patchFolder = patchDir;
+    state.patchName = patchName;
+    writeChunk(state, chunkData);
+    if (data != nullptr) *data = chunkData.data();
+    return static_cast<VstInt32>(kChunkSize);
+}
+
+// A chunk restores only the fields its version includes and its size holds completely. One
+// too short to hold its version changes nothing at all.
+VstInt32 VelmVST2::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
+    const size_t size = (data == nullptr || byteSize <= 0) ? 0 : std::min(static_cast<size_t>(byteSize), kChunkSize);
+    const std::span<const uint8_t> bytes(static_cast<const uint8_t*>(data), size);
+    const RestoredChunk restored = readChunk(bytes);
+    if (!restored.hasVersion) return byteSize;
+    std::copy(bytes.begin(), bytes.end(), chunkData.begin());
+
+    if (restored.hasValues) {
+        for (int32_t i = 0; i < param::kNumParams; ++i) paramValues.set(i, restored.values[static_cast<size_t>(i)]);
+    }
+    // Any chunk resets the chord to the played note alone, unless it carries its own.
+    ChordMemory chord = engine->currentChordMemory();
+    chord.count = 1;
+    chord.notes[0] = 0;
+    if (restored.hasChord) {
+        chord.count = restored.chord.count;
+        for (size_t i = 0; i < kChunkChordNotes; ++i) chord.notes[i] = restored.chord.notes[i];
+    }
+    engine->requestChordMemory(chord);
+    if (restored.hasControllerMap) {
+        for (int32_t cc = 0; cc < MidiLearn::kControllers; ++cc) {
+            engine->learn.setBinding(cc, restored.controllerMap[static_cast<size_t>(cc)]);
+        }
+    }
+    if (restored.hasPath) splitPatchPath(boundedView(restored.path), patchDir, patchName);
+
+    paramsReloaded.store(1);
+    resendAllParameters();
+    return byteSize;
 }

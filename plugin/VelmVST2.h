@@ -3,14 +3,17 @@
 // it is called on.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "plugin/AudioEffectX.h"
 #include "engine/ParameterSink.h"
 #include "engine/ParameterValues.h"
 #include "engine/SynthEngine.h"
+#include "patch/HostChunk.h"
 
 class VelmVST2 : public AudioEffectX, public ParameterSink {
 public:
@@ -39,11 +42,30 @@ public:
     bool getProductString(char* text) override;
     VstInt32 canDo(char* text) override;
 
+    // The whole state for the host's project: parameters, chord memory, MIDI-learn map and
+    // patch path in a 2052-byte record. The preset/bank flag is ignored. Host thread.
+    VstInt32 getChunk(void** data, bool isPreset = false) override;
+    VstInt32 setChunk(void* data, VstInt32 byteSize, bool isPreset = false) override;
+
     // ---- Operations of the editor and the tools (UI thread) -----------------------------
     // Every parameter back to its default; the patch becomes "Init Patch.repatch".
     void InitPatch();
     // MIDI learn on or off.
     void toggleMidiLearn();
+
+    // Patch files. A load releases the sounding notes, resets to the defaults, reads the file
+    // and re-sends every value; false when the file cannot be read or holds no value. A save
+    // writes the current values and the chord memory; false when the file cannot be written,
+    // and an existing file then stays as it was.
+    bool SavePatch(const char* path);
+    bool LoadPatch(const char* path);
+    // A single-tone Alpha Juno dump: sets its 36 tone parameters and takes its name; false
+    // for a file that cannot be opened, is shorter than 54 bytes or has another header.
+    bool ImportSysex(const char* path);
+    // The same for a dump already in memory.
+    bool importSysexBytes(std::span<const uint8_t> bytes);
+    // The folder of the factory patches and the default patch, ending with "/".
+    const char* currentInstallPath() const noexcept { return installPath; }
 
     SynthEngine& synthEngine() noexcept { return *engine; }
     const SynthEngine& synthEngine() const noexcept { return *engine; }
@@ -53,8 +75,14 @@ public:
     std::atomic<uint8_t> paramsReloaded{0};
 
 private:
+    void loadDefaultPatch();
+    void resendAllParameters();
+
     ParameterValues paramValues;
+    // Handed to the host by getChunk; stays valid until the next getChunk or setChunk.
+    std::array<uint8_t, kChunkSize> chunkData{};
     std::unique_ptr<SynthEngine> engine;
     char patchDir[kTextCapacity] = {};
     char patchName[kTextCapacity] = {};
+    char installPath[kPathCapacity] = {};
 };
