@@ -210,8 +210,9 @@ std::string formatReport(const BenchReport& report) {
                   report.machine.kernel.c_str());
     out += format("- Built with: %s\n", report.machine.compiler.c_str());
     out += format("- Date: %s\n", report.date.c_str());
-    out += format("- Velmora: `%s`\n", report.velmoraPath.c_str());
-    if (!report.peerPath.empty()) out += format("- Peer: %s, `%s`\n", report.peerName.c_str(), report.peerPath.c_str());
+    out += format("- Velmora: `%s`\n", report.velmoraShownPath.c_str());
+    if (!report.peerPath.empty())
+        out += format("- Peer: %s, `%s`\n", report.peerName.c_str(), report.peerShownPath.c_str());
     out += "\n";
     if (!report.workloads.empty()) renderTable(out, report);
     if (report.constructionMeasured) renderConstruction(out, report);

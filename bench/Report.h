@@ -37,8 +37,10 @@ struct BenchReport {
     MachineInfo machine;
     std::string date;
     std::string velmoraPath;
+    std::string velmoraShownPath;  // relative to the current folder when under it
     std::string velmoraName;
     std::string peerPath;  // empty: no peer
+    std::string peerShownPath;
     std::string peerName;
     bool peerIsVelmora = false;  // another Velmora build: it takes the same patches
     int runs = 0;

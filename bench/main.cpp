@@ -66,6 +66,18 @@ std::string moduleName(VstModule& module, bool& isVelmora) {
     return name;
 }
 
+// A path under the current folder is shown relative to it, so that reports name the build
+// tree, not the machine's folders.
+std::string displayPath(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    const std::filesystem::path here = std::filesystem::current_path(ec);
+    if (ec) return path;
+    const std::filesystem::path relative = absolute.lexically_normal().lexically_relative(here);
+    if (relative.empty() || *relative.begin() == "..") return path;
+    return relative.string();
+}
+
 std::string utcDate() {
     const std::time_t now = std::time(nullptr);
     std::tm parts{};
@@ -147,6 +159,7 @@ int main(int argc, char** argv) {
     report.seconds = options.seconds;
     report.velmoraPath = options.pluginPath.empty() ? defaultPluginPath() : options.pluginPath;
     std::shared_ptr<VstModule> velmora = VstModule::load(report.velmoraPath, error);
+    report.velmoraShownPath = displayPath(report.velmoraPath);
     if (!velmora) return fail(kExitFailure, error);
     bool isVelmora = false;
     report.velmoraName = moduleName(*velmora, isVelmora);
@@ -155,6 +168,7 @@ int main(int argc, char** argv) {
     if (!options.noPeer) {
         report.peerPath = options.peerPath;
         peer = VstModule::load(report.peerPath, error);
+        report.peerShownPath = displayPath(report.peerPath);
         if (!peer) return fail(kExitFailure, error + " (give another with --peer, or --no-peer)");
         report.peerName = moduleName(*peer, report.peerIsVelmora);
         // Two builds of the same plug-in: tell them apart by their files.
