@@ -90,6 +90,10 @@ public:
     // Sets the chord memory directly; audio thread or a stopped engine.
     void setChordMemory(const ChordMemory& memory) noexcept;
     int32_t noteVelocityOf(int32_t key) const noexcept { return noteVelocity[static_cast<size_t>(key)]; }
+    // The engine's smoothers, for the tests that watch for subnormal state.
+    const TransferSmoothers& parameterSmoothers() const noexcept { return transferSmoothers; }
+    const ValueSmoother& cutoffCurveSmoother() const noexcept { return cutoffSmoother; }
+    const ValueSmoother& masterVolumeSmoother() const noexcept { return masterSmoother; }
 
 private:
     void takePostedRequests() noexcept;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "voice/DcTracker.h"
 #include "voice/SwitchPosition.h"
@@ -38,6 +39,18 @@ struct Dco {
     PwmSmoother pwmSmoother;
     DcTracker sawDcTracker;  // removes the DC that the pulse width gives saw mode 3
     uint32_t noiseState = 0x07E077B7u;
+
+    // Remembered results. The pitch exponent and the increment often hold for many frames
+    // (no envelope or LFO on the pitch, no glide); what follows from them is then taken
+    // from here instead of being computed again. NaN keys match nothing.
+    double powerOf = std::numeric_limits<double>::quiet_NaN();  // the last pitch exponent
+    double power = 1.0;                                           // 2 to that power
+    double derivedOf = std::numeric_limits<double>::quiet_NaN();  // phaseIncrement of the fields below
+    double derivedOf2 = std::numeric_limits<double>::quiet_NaN(); // and phaseIncrement2
+    double derivedRate = std::numeric_limits<double>::quiet_NaN();  // and the sample rate
+    int32_t band1 = 0;     // note table of the main oscillator's frequency
+    int32_t band2 = 0;     // of the double-rate oscillator (saw mode 3)
+    int32_t bandHalf = 0;  // of the half-rate oscillator (sub mode 3)
 };
 
 // Values of one segment.
@@ -58,6 +71,10 @@ struct DcoSegment {
     bool pwmLfoOn = false;          // dcopwmrate > 0
     double glideCoefficient = 1.0;  // 1 at portamento time 0, toward 0 for long times
     double sampleRate = 44100.0;
+    // Look-ups that more than one of the segment's waves may read, taken once per frame.
+    bool readsMainSaw = false;       // S(period1, φ1)
+    bool readsNoteRamp = false;      // N(band1, φ1 + 0.5)
+    bool readsDoubleSquare = false;  // Q(period2, φ2)
 };
 
 DcoSegment prepareDco(const float* params, double pitchBend, double modWheel, double aftertouch,
@@ -92,7 +109,11 @@ inline double pitchOctaves(const DcoSegment& seg, double envDco, double lfo) noe
 }
 
 inline void setPitch(Dco& dco, double octaves, double frequency, double sampleRate) noexcept {
-    const double increment = std::pow(2.0, octaves) * frequency / sampleRate;
+    if (!(octaves == dco.powerOf)) {
+        dco.power = std::pow(2.0, octaves);
+        dco.powerOf = octaves;
+    }
+    const double increment = dco.power * frequency / sampleRate;
     dco.phaseIncrement = std::min(increment, 0.5);
     dco.phaseIncrement2 = std::min(2.0 * increment, 0.5);
 }

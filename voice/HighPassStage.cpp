@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-HighPassSegment prepareHighPass(int32_t mode, float vcalevel, double sampleRate) noexcept {
+HighPassSegment prepareHighPass(int32_t mode, float vcalevel, double sampleRate,
+                                double bassBoostScale) noexcept {
     HighPassSegment seg;
     seg.mode = mode;
 
@@ -14,6 +15,8 @@ HighPassSegment prepareHighPass(int32_t mode, float vcalevel, double sampleRate)
     // 48 kHz, none left at 96 kHz.
     const float gb = std::clamp(static_cast<float>(0.4 * 44100.0 / sampleRate), 0.001f, 1.0f);
     seg.bassBoostG4 = static_cast<float>(std::pow(static_cast<double>(gb), 4.0));
+    seg.bassBoostG = static_cast<float>(static_cast<double>(seg.bassBoostG4) * bassBoostScale);
+    seg.bassBoost = bassBoostCoefficients(seg.bassBoostG, kBassBoostResonance);
 
     const double onePoleAt44k = mode == hpf::onePoleHigh ? 0.2 : 0.1;
     seg.onePoleCoefficient = onePoleAt44k * 44100.0 / sampleRate;

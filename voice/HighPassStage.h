@@ -27,22 +27,29 @@ struct HighPassStage {
 struct HighPassSegment {
     int32_t mode = hpf::flat;
     float bassBoostG4 = 0.0f;           // (0.4 × 44100 / sampleRate)⁴, single precision
+    float bassBoostG = 0.0f;            // the bass-boost filter's g: bassBoostG4 × its scale
+    BassBoostCoefficients bassBoost;    // from bassBoostG and kBassBoostResonance
     double onePoleCoefficient = 0.0;    // 0.1 or 0.2 × 44100 / sampleRate
     double preFilterCoefficient = 0.0;  // 0.0005 × 44100 / sampleRate: a few Hz
     double drive = 1.0;                 // vcalevel + 1: a gain of 1..2 into the VCF
 };
 
-HighPassSegment prepareHighPass(int32_t mode, float vcalevel, double sampleRate) noexcept;
+// Damping of the bass boost: heavily damped, so it adds a broad low shelf.
+inline constexpr float kBassBoostResonance = 0.109f;
+
+// `bassBoostScale` is the bass-boost filter's own scale, which keeps its initial 1.
+HighPassSegment prepareHighPass(int32_t mode, float vcalevel, double sampleRate,
+                                double bassBoostScale = 1.0) noexcept;
 
 // The vcfhpf stage. Bass boost adds four times a heavily damped low-pass of the signal.
 inline float highPassFrame(HighPassStage& h, const HighPassSegment& seg, float x) noexcept {
     switch (seg.mode) {
         case hpf::bassBoost: {
             SvfState& bb = h.bassBoostFilter;
-            bb.g = static_cast<float>(static_cast<double>(seg.bassBoostG4) * bb.scale);
-            bb.r = 0.109f;
+            bb.g = seg.bassBoostG;
+            bb.r = kBassBoostResonance;
             bb.mode = 0;
-            const float low = svfBassBoost(bb, x);
+            const float low = svfBassBoost(bb, x, seg.bassBoost);
             return static_cast<float>(x + 4.0 * static_cast<double>(low));
         }
         case hpf::onePoleLow:

@@ -10,6 +10,7 @@ VcfSegment prepareVcf(const float* params, double currentNote, double aftertouch
     const double reso = params[param::vcfreso];
     const float resoCurve = static_cast<float>(std::pow(reso, 0.3));
     seg.res = static_cast<float>(static_cast<double>(resoCurve) * 0.99 + 0.01);
+    seg.resonance = vcfResonance(seg.res);
 
     const double keyFollow = params[param::vcfkeyfollow];
     seg.keyFollow = std::pow(2.0, keyFollow * (currentNote - 60.0) * 0.022);

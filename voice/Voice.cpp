@@ -2,6 +2,7 @@
 // Audio thread.
 #include "voice/Voice.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "voice/tables/EnvTimeTable.h"
@@ -27,50 +28,79 @@ Voice::SegmentValues Voice::prepareSegment() noexcept {
                          params[param::dcopwmrate], sampleRate);
     seg.dco = prepareDco(params, pitchBend, modWheel, aftertouch, portamentoTime, sampleRate);
     seg.highPass = prepareHighPass(switchPosition(params[param::vcfhpf]), params[param::vcalevel],
-                                   sampleRate);
+                                   sampleRate, highPass.bassBoostFilter.scale);
     seg.vcf = prepareVcf(params, currentNote, aftertouch, modWheel);
     seg.vca = prepareVca(aftertouchEnabled, params[param::vcaafterdepth], aftertouch, modWheel);
     return seg;
 }
 
-// One frame of the chain. The order is fixed: every envelope term reads the level of the
-// previous frame, because the envelope advances only after the VCA.
-inline float Voice::renderFrame(const SegmentValues& seg, float curveValue) noexcept {
+// One frame is rendered in two parts. The control part (steps 1 to 7 and the gain smoothing
+// of step 11, the envelope's advance, step 12, and the offset's flip, step 14) never reads
+// the audio path, so a whole chunk of frames runs it first; the audio part (steps 8 to 11 and
+// 13) then runs over the chunk with what the first part left for each frame. Every value is
+// computed as in the single loop, from the same inputs in the same order, only independent
+// work is moved apart; the oscillators then keep the processor busy while the filters wait
+// on their previous frame.
+
+// What the control part of a frame hands to its audio part.
+struct Voice::FrameControl {
+    float oscillator;  // step 7's mix
+    double lfo;        // step 2's LFO output
+    double envVcf;     // step 10's envelope term, from the level before step 12
+    double gain;       // step 11's smoothed gain
+};
+
+// Steps 1 to 7, the gain smoothing and deactivation test of step 11, steps 12 and 14. The
+// envelope terms read the level of the previous frame, because the envelope advances only
+// after the VCA.
+inline Voice::FrameControl Voice::controlFrame(const SegmentValues& seg) noexcept {
+    FrameControl c;
     const float pwmSmoothed = pwmFrame(dco, seg.dco.dcopwm);                     // 1
-    const double lfoOut = lfoFrame(lfo, lfoPhase, seg.lfo);                      // 2
+    c.lfo = lfoFrame(lfo, lfoPhase, seg.lfo);                                    // 2
     const double envDco = seg.envelope.dcoTerm(envLevel, velocity);              // 3
     if (gliding) {                                                               // 4
         glideFrame(frequency, targetFrequency, currentNote, targetNote,
                    seg.dco.glideCoefficient, denormalOffset);
     }
-    setPitch(dco, pitchOctaves(seg.dco, envDco, lfoOut), frequency, sampleRate);  // 5
+    setPitch(dco, pitchOctaves(seg.dco, envDco, c.lfo), frequency, sampleRate);  // 5
     const float pwm = shapePwm(seg.dco, pwmSmoothed, triangle(lfo.pwmLfoPhase));  // 6
-    float x = oscillatorFrame(dco, seg.dco, *waves, pwm);                         // 7
+    c.oscillator = oscillatorFrame(dco, seg.dco, *waves, pwm);                    // 7
     advancePwmLfo(lfo, seg.lfo);
-    x = highPassFrame(highPass, seg.highPass, x);                                 // 8
-    x = preFilterFrame(highPass, seg.highPass, x);                                // 9
-    const double envVcf = seg.envelope.vcfTerm(envLevel, velocity);               // 10
-    const double cutoff = cutoffTarget(seg.vcf, curveValue, x, envVcf, lfoOut);
-    float y = filterFrame(vcf, seg.vcf, cutoff, x);
+    c.envVcf = seg.envelope.vcfTerm(envLevel, velocity);                          // 10
     const double envVca = seg.envelope.vcaTerm(envLevel, velocity, gate);         // 11
-    const double gain = seg.vca.smoothGain(ampSmoother, envVca, lfoOut);
-    if (gain < kSilentGain && envStage >= envstage::sustain && gate == 0.0) {
+    c.gain = seg.vca.smoothGain(ampSmoother, envVca, c.lfo);
+    if (c.gain < kSilentGain && envStage >= envstage::sustain && gate == 0.0) {
         active = false;  // the segment still renders to its end; the engine skips it after
     }
-    y = applyGain(gain, y);
     seg.envelope.advance(envStage, envLevel, denormalOffset);                     // 12
-    const float out = outputSample(outputDcTracker, y);                           // 13
     denormalOffset = -denormalOffset;                                             // 14
-    return out;
+    return c;
 }
 
-void Voice::render(float* left, float* right, int32_t frames) noexcept {
+// Steps 8 to 11 and 13 of a frame whose control part has run.
+inline float Voice::audioFrame(const SegmentValues& seg, const FrameControl& c,
+                               float curveValue) noexcept {
+    float x = highPassFrame(highPass, seg.highPass, c.oscillator);                // 8
+    x = preFilterFrame(highPass, seg.highPass, x);                                // 9
+    const double cutoff = cutoffTarget(seg.vcf, curveValue, x, c.envVcf, c.lfo);  // 10
+    float y = filterFrame(vcf, seg.vcf, cutoff, x);
+    y = applyGain(c.gain, y);                                                     // 11
+    return outputSample(outputDcTracker, y);                                      // 13
+}
+
+// Flattened: both parts of the chain are inlined into their loops.
+__attribute__((flatten)) void Voice::render(float* left, float* right, int32_t frames) noexcept {
     const SegmentValues seg = prepareSegment();
     assert(frames <= 0 || cutoffCurve != nullptr);
-    for (int32_t i = 0; i < frames; ++i) {
-        const float o = renderFrame(seg, cutoffCurve[i]);
-        left[i] += o;  // voices are mono; the chorus makes the stereo image
-        right[i] += o;
+    FrameControl control[kChunkFrames];
+    for (int32_t start = 0; start < frames; start += kChunkFrames) {
+        const int32_t count = std::min(kChunkFrames, frames - start);
+        for (int32_t i = 0; i < count; ++i) control[i] = controlFrame(seg);
+        for (int32_t i = 0; i < count; ++i) {
+            const float o = audioFrame(seg, control[i], cutoffCurve[start + i]);
+            left[start + i] += o;  // voices are mono; the chorus makes the stereo image
+            right[start + i] += o;
+        }
     }
 }
 

@@ -91,6 +91,11 @@ private:
         Vca vca;
     };
 
+    // Frames whose control part runs ahead of their audio part (see Voice.cpp).
+    static constexpr int32_t kChunkFrames = 64;
+    struct FrameControl;
+
     SegmentValues prepareSegment() noexcept;
-    float renderFrame(const SegmentValues& seg, float curveValue) noexcept;
+    FrameControl controlFrame(const SegmentValues& seg) noexcept;
+    float audioFrame(const SegmentValues& seg, const FrameControl& c, float curveValue) noexcept;
 };

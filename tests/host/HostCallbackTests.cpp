@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "AllocationCounter.h"
+#include "support/AllocationCounter.h"
 #include "ProbeSupport.h"
 
 namespace {

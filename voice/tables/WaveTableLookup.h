@@ -11,7 +11,10 @@
 namespace wavetable_detail {
 
 // Phases may run past 1 (φ + 0.5, φ + 1 + ...) or sit just below 0; only the fraction counts.
+// For the positive phases the oscillators give (below 3), floor is the truncation, so the
+// subtraction is the same one; zero, negative, huge and NaN phases take floor itself.
 inline float phaseFraction(float phase) noexcept {
+    if (phase > 0.0f && phase < 8388608.0f) return phase - static_cast<float>(static_cast<int32_t>(phase));
     return phase - std::floor(phase);
 }
 
