@@ -22,7 +22,7 @@ std::string format(const char* pattern, ...) {
 std::string patchName(const Workload& w, bool velmora) {
     if (!velmora) return "own default";
     switch (w.patch) {
-        case BenchPatch::velmoraDefault: return "default";
+        case BenchPatch::velmoraDefault: return "Init Patch";
         case BenchPatch::heavy: return "heavy";
         case BenchPatch::monoLegato: return "mono legato";
     }

@@ -26,7 +26,7 @@ Workload heldChord(std::string name, std::string description, BenchPatch patch, 
 
 std::vector<Workload> makeWorkloads() {
     std::vector<Workload> all;
-    all.push_back(heldChord("poly16", "16 held notes, default patch", BenchPatch::velmoraDefault, 44100.0, 512));
+    all.push_back(heldChord("poly16", "16 held notes, the built-in defaults (Init Patch)", BenchPatch::velmoraDefault, 44100.0, 512));
     all.push_back(heldChord("poly16-heavy", "16 held notes, heavy patch", BenchPatch::heavy, 44100.0, 512));
 
     Workload one = heldChord("note1", "1 held note, heavy patch", BenchPatch::heavy, 44100.0, 512);

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <set>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "BenchClock.h"
 #include "BenchOptions.h"
 #include "InstanceCost.h"
@@ -43,6 +46,18 @@ int fail(int code, const std::string& message) {
     std::fprintf(stderr, "velmora-bench: error: %s\n", message.c_str());
     if (code == kExitUsage) std::fprintf(stderr, "Try 'velmora-bench --help'.\n");
     return code;
+}
+
+// Velmora loads its default patch from the folder its settings file names. So that "default"
+// means the same patch on every machine (the built-in defaults), the bench and its child
+// processes look for settings and documents in an empty private folder.
+std::string isolateFromInstalledPatches() {
+    char folder[] = "/tmp/velmora-bench-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return {};
+    setenv("XDG_CONFIG_DIRS", folder, 1);
+    setenv("XDG_CONFIG_HOME", folder, 1);
+    setenv("XDG_DOCUMENTS_DIR", folder, 1);
+    return folder;
 }
 
 void progress(const std::string& text) {
@@ -126,6 +141,13 @@ int main(int argc, char** argv) {
         std::fputs(benchUsage(defaultPluginPath()).c_str(), stdout);
         return 0;
     }
+    const std::string privateFolder = options.child == ChildMode::none ? isolateFromInstalledPatches() : "";
+    struct RemoveFolder {
+        std::string path;
+        ~RemoveFolder() {
+            if (!path.empty()) rmdir(path.c_str());
+        }
+    } removeAtExit{privateFolder};
     if (options.child == ChildMode::construct) return runConstructionChild(options.childModulePath);
     if (options.child == ChildMode::memory) return runMemoryChild(options.childModulePath);
 
