@@ -20,6 +20,7 @@
 #include "Report.h"
 #include "VoiceCheck.h"
 #include "Workload.h"
+#include "tools/common/CommandLine.h"
 #include "host/EventSchedule.h"
 #include "host/VstInstance.h"
 #include "host/VstModule.h"
@@ -34,12 +35,7 @@ constexpr double kWarmUpSeconds = 0.5;
 constexpr int32_t kVelmoraUniqueId = ('V' << 24) | ('e' << 16) | ('l' << 8) | 'm';
 
 std::string defaultPluginPath() {
-    std::error_code ec;
-#ifdef VELMORA_DEFAULT_PLUGIN
-    if (std::filesystem::exists(VELMORA_DEFAULT_PLUGIN, ec)) return VELMORA_DEFAULT_PLUGIN;
-#endif
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path() / ".." / "lib" / "vst" / "Velmora.so").lexically_normal().string();
+    return defaultVelmoraModulePath(kBuiltVelmoraModule);
 }
 
 int fail(int code, const std::string& message) {

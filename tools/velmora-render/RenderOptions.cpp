@@ -6,6 +6,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "tools/common/CommandLine.h"
+
 namespace {
 
 // Whole text as a number; locale-independent.
@@ -68,27 +70,12 @@ bool parseRenderOptions(int argc, const char* const* argv, RenderOptions& option
         }
 
         // Options with a value take it as the next argument or after '='.
-        std::string_view name = arg;
-        std::optional<std::string_view> value;
-        if (const size_t equals = arg.find('='); arg.starts_with("--") && equals != std::string_view::npos) {
-            name = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        }
-        constexpr std::string_view kValued[] = {"--plugin", "--rate", "--block", "--set", "--length",
+        static constexpr std::string_view kValued[] = {"--plugin", "--rate", "--block", "--set", "--length",
                                                 "--tail",   "--notes", "-o",     "--output"};
-        bool known = false;
-        for (std::string_view v : kValued) known = known || name == v;
-        if (!known) {
-            error = "unknown option \"" + std::string(arg) + "\"";
-            return false;
-        }
-        if (!value) {
-            if (i + 1 >= argc) {
-                error = std::string(name) + " needs a value";
-                return false;
-            }
-            value = argv[++i];
-        }
+        ValuedOption option;
+        if (!readValuedOption(argc, argv, i, kValued, option, error)) return false;
+        const std::string_view name = option.name;
+        const std::optional<std::string_view> value = option.value;
 
         if (name == "--plugin") {
             options.pluginPath = std::string(*value);

@@ -13,6 +13,7 @@
 #include "ProgressBar.h"
 #include "RenderOptions.h"
 #include "WavWriter.h"
+#include "tools/common/CommandLine.h"
 #include "host/BlockRenderer.h"
 #include "host/VstInstance.h"
 #include "host/VstModule.h"
@@ -22,15 +23,8 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
-// The module built beside this tool when there is one, else where an installation puts it
-// relative to this program.
 std::string defaultPluginPath() {
-    std::error_code ec;
-#ifdef VELMORA_DEFAULT_PLUGIN
-    if (std::filesystem::exists(VELMORA_DEFAULT_PLUGIN, ec)) return VELMORA_DEFAULT_PLUGIN;
-#endif
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path() / ".." / "lib" / "vst" / "Velmora.so").lexically_normal().string();
+    return defaultVelmoraModulePath(kBuiltVelmoraModule);
 }
 
 int fail(int code, const std::string& message) {
