@@ -2,6 +2,8 @@
 // function says otherwise.
 #include "engine/SynthEngine.h"
 
+#include "voice/SaturatingConversion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -17,15 +19,6 @@ double usableSampleRate(float hostRate) noexcept {
     const double rate = static_cast<double>(hostRate);
     if (!(rate == rate)) return 44100.0;
     return std::clamp(rate, kLowestSampleRate, kHighestSampleRate);
-}
-
-// A normalised value truncated toward zero to a whole number, without undefined behaviour
-// for damaged values.
-int32_t truncateToInt(float value) noexcept {
-    if (!(value == value)) return 0;
-    if (value >= 2147483520.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
 }
 
 // Controller values reach the engine rounded to single precision, held as doubles.
@@ -91,7 +84,7 @@ void SynthEngine::takePostedRequests() noexcept {
 // from the patch before the first event.
 void SynthEngine::takeInitialPlayState() noexcept {
     playStateTaken = true;
-    playMode = truncateToInt(values.get(param::monopoly)) >= 1 ? kPoly : kMono;
+    playMode = truncateSaturating(values.get(param::monopoly)) >= 1 ? kPoly : kMono;
     previousPlayMode = playMode;
     parameters[param::chordmemory] = values.get(param::chordmemory);
     parameters[param::chordmode] = values.get(param::chordmode);
@@ -174,13 +167,13 @@ void SynthEngine::updateEngineState() noexcept {
     if (sustain != previousSustain && sustain == 0) pedalRelease();
 
     portamentoTime = static_cast<double>(static_cast<float>(127.0 * values.get(param::portatime)));
-    portamentoMode = truncateToInt(values.get(param::portamode)) >= 1 ? 1 : 0;
+    portamentoMode = truncateSaturating(values.get(param::portamode)) >= 1 ? 1 : 0;
 
     const float monopoly = values.get(param::monopoly);
     const float chordMode = values.get(param::chordmode);
     if (monopoly != static_cast<float>(previousPlayMode) && chordMode == 0.0f) allNotesOff();
     // A damaged value outside 0..1 is held to the nearest of the two modes.
-    playMode = truncateToInt(monopoly) >= 1 ? kPoly : kMono;
+    playMode = truncateSaturating(monopoly) >= 1 ? kPoly : kMono;
     previousPlayMode = playMode;
 
     if (chordMode != parameters[param::chordmode]) {

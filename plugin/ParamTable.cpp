@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "voice/SaturatingConversion.h"
+
 namespace {
 
 constexpr std::array<ParamInfo, kNumParamRows> kRows = {{
@@ -132,15 +134,6 @@ float scaledPanelValue(const ParamInfo& row, float value) noexcept {
                               static_cast<double>(row.maxValue - row.minValue));
 }
 
-// Integral part of an already integral float, safe for any input: NaN gives 0 and values
-// beyond the int32 range saturate, so a damaged value never triggers undefined behaviour.
-int32_t toInt32Saturating(float integral) noexcept {
-    if (!(integral == integral)) return 0;
-    if (integral >= 2147483520.0f) return std::numeric_limits<int32_t>::max();
-    if (integral <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(integral);
-}
-
 int32_t addSaturating(int32_t a, int32_t b) noexcept {
     const int64_t sum = static_cast<int64_t>(a) + b;
     if (sum > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
@@ -175,10 +168,10 @@ float toNormalised(const ParamInfo& row, int32_t panelValue) noexcept {
 
 int32_t toPanelFloor(const ParamInfo& row, float value) noexcept {
     const float floored = std::floor(scaledPanelValue(row, value));
-    return addSaturating(toInt32Saturating(floored), row.minValue);
+    return addSaturating(truncateSaturating(floored), row.minValue);
 }
 
 int32_t toPanelTruncate(const ParamInfo& row, float value) noexcept {
     const float truncated = std::trunc(scaledPanelValue(row, value));
-    return addSaturating(toInt32Saturating(truncated), row.minValue);
+    return addSaturating(truncateSaturating(truncated), row.minValue);
 }

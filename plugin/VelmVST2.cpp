@@ -16,6 +16,7 @@
 #include "patch/SysexTone.h"
 #include "plugin/ParamTable.h"
 #include "plugin/ParamTexts.h"
+#include "voice/SaturatingConversion.h"
 
 namespace {
 
@@ -23,15 +24,6 @@ constexpr const char* kInitPatchName = "Init Patch.repatch";
 
 void copyText(char* destination, size_t capacity, const char* text) {
     std::snprintf(destination, capacity, "%s", text);
-}
-
-// A slot value made a whole number, truncated toward zero; NaN gives 0 and values beyond the
-// int32 range saturate, so a damaged file never causes undefined behaviour.
-int32_t truncatedSlot(float value) noexcept {
-    if (!(value == value)) return 0;
-    if (value >= 2147483520.0f) return std::numeric_limits<int32_t>::max();
-    if (value <= -2147483648.0f) return std::numeric_limits<int32_t>::min();
-    return static_cast<int32_t>(value);
 }
 
 // The values InitPatch leaves: every row's default in table order over the current values.
@@ -214,8 +206,8 @@ bool VelmVST2::LoadPatch(const char* path) {
     // The chord slots hold plain numbers after a load; this happens whether or not the file
     // held any value.
     ChordMemory chord;
-    chord.count = truncatedSlot(values[param::chordcount]);
-    for (size_t i = 0; i < chord.notes.size(); ++i) chord.notes[i] = truncatedSlot(values[param::chordnote0 + i]);
+    chord.count = truncateSaturating(values[param::chordcount]);
+    for (size_t i = 0; i < chord.notes.size(); ++i) chord.notes[i] = truncateSaturating(values[param::chordnote0 + i]);
     engine->requestChordMemory(chord);
 
     if (result != PatchFileLoad::loaded) return false;
