@@ -11,15 +11,6 @@
 
 namespace {
 
-// Whole text as a number; locale-independent.
-template <typename T>
-bool parseNumber(std::string_view text, T& out) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end;
-}
-
 std::vector<std::string> splitList(std::string_view text) {
     std::vector<std::string> items;
     while (!text.empty()) {

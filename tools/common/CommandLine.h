@@ -2,11 +2,21 @@
 // Velmora module. Main thread of each program.
 #pragma once
 
+#include <charconv>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
+
+// The whole text as a number (integer or floating point), independent of the locale.
+template <typename T>
+bool parseNumber(std::string_view text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc{} && ptr == end;
+}
 
 // An option with a value, written "--name value" or "--name=value".
 struct ValuedOption {

@@ -10,15 +10,6 @@
 
 namespace {
 
-// Whole text as a number; locale-independent.
-template <typename T>
-bool parseNumber(std::string_view text, T& out) {
-    if (text.empty()) return false;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc{} && ptr == end;
-}
-
 bool parseSeconds(std::string_view option, std::string_view text, double& out, bool zeroAllowed, std::string& error) {
     double seconds = 0.0;
     if (!parseNumber(text, seconds) || !std::isfinite(seconds) || seconds < 0.0 || (!zeroAllowed && seconds == 0.0) ||
