@@ -13,7 +13,7 @@
 
 // `Bits` is the unsigned 64-bit integer type of the same shape as `Real`.
 template <class Real, class Bits = uint64_t>
-inline Real exp2Of(Real e) noexcept {
+[[gnu::always_inline]] inline Real exp2Of(Real e) noexcept {
     // Outside -1022..1023 the result would be subnormal or infinite: held at the ends. NaN
     // fails both tests and stays NaN.
     const Real lowest = Real{} - 1022.0;

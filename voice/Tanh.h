@@ -11,7 +11,7 @@
 #include "voice/Exp2.h"
 
 template <class Real, class Bits = uint64_t>
-inline Real tanhOf(Real x) noexcept {
+[[gnu::always_inline]] inline Real tanhOf(Real x) noexcept {
     // Near 0: the continued fraction x / (1 + x²/(3 + x²/(5 + … + x²/15))) as one quotient,
     // within 1e-17 up to |x| = 0.625.
     const Real y = x * x;
