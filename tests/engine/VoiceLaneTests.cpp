@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "plugin/ParamTable.h"
+#include "params/ParamIndex.h"
+#include "params/ParamTable.h"
 #include "support/PluginHarness.h"
-#include "voice/ParamIndex.h"
 
 namespace {
 
