@@ -22,7 +22,8 @@ struct LaneJob {
     int32_t frames = 0;
 };
 
-// GCC vector types of W doubles and their companions, for the kernels.
+// GCC vector types of W doubles and their companions, for the kernels. A kernel whose
+// instruction set has gather instructions adds its own table reads (gatherFloats, gatherInts).
 template <int W>
 struct LaneTypes {
     static constexpr int kWidth = W;

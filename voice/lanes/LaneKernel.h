@@ -80,6 +80,29 @@ template <class L>
     return value;
 }
 
+// base[index[l]] for every lane l: by the lane type's gather instruction where it has one.
+template <class L>
+[[gnu::always_inline]] inline Real<L> gatherFloats(const float* base, typename L::Index index) noexcept {
+    if constexpr (requires { L::gatherFloats(base, index); }) {
+        return L::gatherFloats(base, index);
+    } else {
+        Real<L> r{};
+        for (int l = 0; l < L::kWidth; ++l) r[l] = base[index[l]];
+        return r;
+    }
+}
+
+template <class L>
+[[gnu::always_inline]] inline typename L::Index gatherInts(const int32_t* base, typename L::Index index) noexcept {
+    if constexpr (requires { L::gatherInts(base, index); }) {
+        return L::gatherInts(base, index);
+    } else {
+        typename L::Index r{};
+        for (int l = 0; l < L::kWidth; ++l) r[l] = base[index[l]];
+        return r;
+    }
+}
+
 // The interpolated read of wavetable_detail::readInterpolated, lane by lane from `offset`
 // into `samples`, with `size` samples per table.
 template <class L>
@@ -92,12 +115,8 @@ template <class L>
     const Real<L> t = roundToFloat<L>(x - __builtin_convertvector(i, Real<L>));
     typename L::Index next = i + 1;
     next = next < sizeIndex ? next : typename L::Index{};
-    Real<L> a{};
-    Real<L> b{};
-    for (int l = 0; l < L::kWidth; ++l) {
-        a[l] = samples[offset[l] + i[l]];
-        b[l] = samples[offset[l] + next[l]];
-    }
+    const Real<L> a = gatherFloats<L>(samples, offset + i);
+    const Real<L> b = gatherFloats<L>(samples, offset + next);
     return roundToFloat<L>(a * (1.0 - t) + t * b);
 }
 
@@ -111,26 +130,21 @@ template <class L>
 template <class L>
 inline Real<L> periodLookup(const WaveTableSet& set, Real<L> period, Real<L> phase) noexcept {
     const typename L::Index p = truncatedIndexOf<L>(period, 22049);
-    typename L::Index offset{};
-    typename L::Index size{};
-    for (int l = 0; l < L::kWidth; ++l) {
-        const int32_t index = std::clamp(p[l], int32_t{0}, set.count - 1);
-        const int32_t band = set.bandMap[index];
-        offset[l] = set.offsets[band];
-        size[l] = set.sizes[band];
-    }
+    typename L::Index band{};
+    for (int l = 0; l < L::kWidth; ++l) band[l] = set.bandMap[std::clamp(p[l], int32_t{0}, set.count - 1)];
+    const typename L::Index offset = gatherInts<L>(set.offsets, band);
+    const typename L::Index size = gatherInts<L>(set.sizes, band);
     return readInterpolated<L>(set.samples, offset, size, fractionOf<L>(phase));
 }
 
-// lookupByNote; `band` is already limited to 0..127.
+// lookupByNote.
 template <class L>
 inline Real<L> noteLookup(const WaveTableSet& set, typename L::Index band, Real<L> phase) noexcept {
-    typename L::Index offset{};
-    for (int l = 0; l < L::kWidth; ++l) {
-        offset[l] = set.offsets[std::clamp(band[l], int32_t{0}, set.tableCount - 1)];
-    }
-    typename L::Index size{};
-    size = size + kNoteTableSize;
+    const typename L::Index last = typename L::Index{} + (set.tableCount - 1);
+    band = band < 0 ? typename L::Index{} : band;
+    band = band > last ? last : band;
+    const typename L::Index offset = gatherInts<L>(set.offsets, band);
+    const typename L::Index size = typename L::Index{} + kNoteTableSize;
     return readInterpolated<L>(set.samples, offset, size, fractionOf<L>(phase));
 }
 

@@ -4,6 +4,8 @@
 // are always inlined into this file's code, so no call passes a vector between two ABIs.
 #pragma GCC diagnostic ignored "-Wpsabi"
 
+#include <immintrin.h>
+
 #include "voice/lanes/LaneJob.h"
 
 #pragma GCC push_options
@@ -12,7 +14,15 @@
 #include "voice/lanes/LaneKernel.h"
 
 namespace {
-struct Avx512Lanes : LaneTypes<8> {};
+// Table reads by the gather instructions.
+struct Avx512Lanes : LaneTypes<8> {
+    static Real gatherFloats(const float* base, Index index) noexcept {
+        return __builtin_convertvector(static_cast<Single>(_mm256_i32gather_ps(base, reinterpret_cast<__m256i>(index), 4)), Real);
+    }
+    static Index gatherInts(const int32_t* base, Index index) noexcept {
+        return reinterpret_cast<Index>(_mm256_i32gather_epi32(reinterpret_cast<const int*>(base), reinterpret_cast<__m256i>(index), 4));
+    }
+};
 }  // namespace
 
 void renderLanesAvx512(const LaneJob& job) noexcept {
