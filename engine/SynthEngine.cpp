@@ -3,6 +3,7 @@
 #include "engine/SynthEngine.h"
 
 #include "params/SaturatingConversion.h"
+#include "voice/tables/WaveTables.h"
 
 #include <algorithm>
 #include <bit>
@@ -32,6 +33,7 @@ double roundedToFloat(double value) noexcept {
 SynthEngine::SynthEngine(const ParameterValues& parameterValues, ParameterSink& parameterSink)
     : values(parameterValues), sink(parameterSink) {
     useVoicePath(configuredVoicePath());
+    wideBandMaps();  // built here, before any audio
     publishChordMemory();
     reset();
 }
@@ -264,6 +266,7 @@ bool SynthEngine::renderVoicesInLanes(float* left, float* right, int32_t frames,
     if (n < 2) return false;
     const Voice& first = voices[0];
     if (first.vcf.vcf.mode != 0) return false;  // the kernels filter in low-pass mode
+    if (first.waves != &waveTables()) return false;  // the kernels read the process-wide tables
     for (int32_t j = 1; j < n; ++j) {
         if (!renderAlike(first, voices[static_cast<size_t>(rendering[static_cast<size_t>(j)])])) return false;
     }
@@ -287,6 +290,7 @@ bool SynthEngine::renderVoicesInLanes(float* left, float* right, int32_t frames,
     job.lanes = &lanes;
     job.segment = &segments[0];
     job.tables = first.waves;
+    job.bandMaps = &wideBandMaps();
     job.cutoffCurve = cutoffCurve.data();
     job.vcfScale = first.vcf.vcf.scale;
     job.left = left;

@@ -9,12 +9,14 @@
 
 #include "voice/Voice.h"
 #include "voice/lanes/VoiceLanes.h"
+#include "voice/lanes/WideBandMaps.h"
 #include "voice/tables/WaveTables.h"
 
 struct LaneJob {
     VoiceLanes* lanes = nullptr;
     const Voice::SegmentValues* segment = nullptr;  // alike for every lane but the per-lane fields
-    const WaveTables* tables = nullptr;
+    const WaveTables* tables = nullptr;  // the process-wide tables
+    const WideBandMaps* bandMaps = nullptr;  // their maps, widened
     const float* cutoffCurve = nullptr;
     double vcfScale = 1.0;  // the VCF's 44100 / sample rate
     float* left = nullptr;

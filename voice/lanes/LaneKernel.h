@@ -80,6 +80,26 @@ template <class L>
     return value;
 }
 
+// Whether a lane mask (0 or all ones per lane) is set in every lane, or in any: its 64-bit
+// words ANDed or ORed together, without taking the lanes apart one by one.
+template <class L>
+[[gnu::always_inline]] inline bool everyLane(typename L::Wide mask) noexcept {
+    uint64_t words[L::kWidth];
+    __builtin_memcpy(words, &mask, sizeof words);
+    uint64_t all = ~uint64_t{0};
+    for (int l = 0; l < L::kWidth; ++l) all &= words[l];
+    return all != 0;
+}
+
+template <class L>
+[[gnu::always_inline]] inline bool anyLane(typename L::Wide mask) noexcept {
+    uint64_t words[L::kWidth];
+    __builtin_memcpy(words, &mask, sizeof words);
+    uint64_t any = 0;
+    for (int l = 0; l < L::kWidth; ++l) any |= words[l];
+    return any != 0;
+}
+
 // base[index[l]] for every lane l: by the lane type's gather instruction where it has one.
 template <class L>
 [[gnu::always_inline]] inline Real<L> gatherFloats(const float* base, typename L::Index index) noexcept {
@@ -103,8 +123,23 @@ template <class L>
     }
 }
 
+// samples[index[l]] and samples[index[l] + 1] for every lane l: one 64-bit gather where the
+// lane type has it, otherwise two reads.
+template <class L>
+[[gnu::always_inline]] inline void gatherPairs(const float* samples, typename L::Index index, Real<L>& first,
+                                               Real<L>& second) noexcept {
+    if constexpr (requires { L::gatherPairs(samples, index, first, second); }) {
+        L::gatherPairs(samples, index, first, second);
+    } else {
+        first = gatherFloats<L>(samples, index);
+        second = gatherFloats<L>(samples, index + 1);
+    }
+}
+
 // The interpolated read of wavetable_detail::readInterpolated, lane by lane from `offset`
-// into `samples`, with `size` samples per table.
+// into `samples`, with `size` samples per table. Both samples come from one pair read that
+// stays inside the lane's table: at the last sample the pair one earlier, and where the
+// read wraps to the table's start (rarely) that sample is read on its own.
 template <class L>
 [[gnu::always_inline]] inline Real<L> readInterpolated(const float* samples, typename L::Index offset,
                                                        typename L::Index sizeIndex, Real<L> frac) noexcept {
@@ -113,10 +148,15 @@ template <class L>
     x = x < size ? x : splat<L>(0.0);
     const typename L::Index i = __builtin_convertvector(x, typename L::Index);
     const Real<L> t = roundToFloat<L>(x - __builtin_convertvector(i, Real<L>));
-    typename L::Index next = i + 1;
-    next = next < sizeIndex ? next : typename L::Index{};
-    const Real<L> a = gatherFloats<L>(samples, offset + i);
-    const Real<L> b = gatherFloats<L>(samples, offset + next);
+    const typename L::Index last = sizeIndex - 1;
+    const typename L::Index atLast = i == last;
+    Real<L> low;
+    Real<L> high;
+    gatherPairs<L>(samples, offset + (i + atLast), low, high);  // atLast is -1 where true
+    const typename L::Wide wraps = __builtin_convertvector(atLast, typename L::Wide);
+    const Real<L> a = wraps ? high : low;
+    Real<L> b = high;
+    if (anyLane<L>(wraps)) b = wraps ? gatherFloats<L>(samples, offset) : b;
     return roundToFloat<L>(a * (1.0 - t) + t * b);
 }
 
@@ -126,34 +166,35 @@ template <class L>
     return single - floorOf<L>(single);
 }
 
-// lookupByPeriod with the period truncated as the DCO does.
+// lookupByPeriod with the period truncated as the DCO does; `bandMap` is the set's map,
+// widened.
 template <class L>
-inline Real<L> periodLookup(const WaveTableSet& set, Real<L> period, Real<L> phase) noexcept {
-    const typename L::Index p = truncatedIndexOf<L>(period, 22049);
-    typename L::Index band{};
-    for (int l = 0; l < L::kWidth; ++l) band[l] = set.bandMap[std::clamp(p[l], int32_t{0}, set.count - 1)];
+inline Real<L> periodLookup(const WaveTableSet& set, const int32_t* bandMap, Real<L> period, Real<L> phase) noexcept {
+    const typename L::Index band = gatherInts<L>(bandMap, truncatedIndexOf<L>(period, WideBandMaps::kEntries - 1));
     const typename L::Index offset = gatherInts<L>(set.offsets, band);
     const typename L::Index size = gatherInts<L>(set.sizes, band);
     return readInterpolated<L>(set.samples, offset, size, fractionOf<L>(phase));
 }
 
-// lookupByNote.
+// Where note table `band` starts in `set`.
 template <class L>
-inline Real<L> noteLookup(const WaveTableSet& set, typename L::Index band, Real<L> phase) noexcept {
+inline typename L::Index noteOffset(const WaveTableSet& set, typename L::Index band) noexcept {
     const typename L::Index last = typename L::Index{} + (set.tableCount - 1);
     band = band < 0 ? typename L::Index{} : band;
     band = band > last ? last : band;
-    const typename L::Index offset = gatherInts<L>(set.offsets, band);
+    return gatherInts<L>(set.offsets, band);
+}
+
+// lookupByNote, from the table's start (noteOffset).
+template <class L>
+inline Real<L> noteLookup(const WaveTableSet& set, typename L::Index offset, Real<L> phase) noexcept {
     const typename L::Index size = typename L::Index{} + kNoteTableSize;
     return readInterpolated<L>(set.samples, offset, size, fractionOf<L>(phase));
 }
 
 template <class L>
-inline typename L::Index bandOfFrequency(const WaveTables& tables, Real<L> frequencyHz) noexcept {
-    const typename L::Index f = truncatedIndexOf<L>(frequencyHz, 22049);
-    typename L::Index band{};
-    for (int l = 0; l < L::kWidth; ++l) band[l] = bandByFrequency(tables.noteSaw, f[l]);
-    return band;
+inline typename L::Index bandOfFrequency(const WideBandMaps& maps, Real<L> frequencyHz) noexcept {
+    return gatherInts<L>(maps.frequency.data(), truncatedIndexOf<L>(frequencyHz, WideBandMaps::kEntries - 1));
 }
 
 // One group's state while it renders: one vector per field.
@@ -219,18 +260,11 @@ void storeGroup(GroupState<L>& g, VoiceLanes& s, int32_t base) noexcept {
     for (int l = 0; l < L::kWidth; ++l) s.noiseState.at[base + l] = static_cast<uint32_t>(g.noiseState[l]);
 }
 
-template <class L>
-[[gnu::always_inline]] inline bool everyLane(typename L::Wide mask) noexcept {
-    for (int l = 0; l < L::kWidth; ++l) {
-        if (mask[l] == 0) return false;
-    }
-    return true;
-}
 
 // Steps 1 to 7, the gain smoothing of step 11, steps 12 and 14 (Voice::controlFrame).
 template <class L>
 inline FrameControl<L> controlFrame(GroupState<L>& s, const Voice::SegmentValues& u,
-                                    const WaveTables& tables) noexcept {
+                                    const WaveTables& tables, const WideBandMaps& maps) noexcept {
     using R = Real<L>;
     FrameControl<L> c;
     const DcoSegment& dco = u.dco;
@@ -298,7 +332,7 @@ inline FrameControl<L> controlFrame(GroupState<L>& s, const Voice::SegmentValues
         periodHalf = normal ? periodHalf : 1.0 / incHalf;
         periodQuarter = normal ? periodQuarter : 1.0 / incQuarter;
     }
-    const typename L::Index band1 = bandOfFrequency<L>(tables, pi * dco.sampleRate);
+    const typename L::Index band1 = bandOfFrequency<L>(maps, pi * dco.sampleRate);
 
     s.phase1 = wrap<L>(s.phase1 + inc1);
     s.phase2 = wrap<L>(s.phase2 + inc2);
@@ -307,10 +341,14 @@ inline FrameControl<L> controlFrame(GroupState<L>& s, const Voice::SegmentValues
 
     const WaveTableSet& saw = tables.periodSaw;
     const WaveTableSet& square = tables.periodSquare;
+    const int32_t* sawMap = maps.periodSaw.data();
+    const int32_t* squareMap = maps.periodSquare.data();
     const R zero = splat<L>(0.0);
-    const R mainSaw = dco.readsMainSaw ? periodLookup<L>(saw, period1, s.phase1) : zero;
-    const R noteRamp = dco.readsNoteRamp ? noteLookup<L>(tables.noteSaw, band1, s.phase1 + 0.5) : zero;
-    const R doubleSquare = dco.readsDoubleSquare ? periodLookup<L>(square, period2, s.phase2) : zero;
+    const R mainSaw = dco.readsMainSaw ? periodLookup<L>(saw, sawMap, period1, s.phase1) : zero;
+    // Where band1's ramp starts, for every read of it.
+    const typename L::Index note1 = noteOffset<L>(tables.noteSaw, band1);
+    const R noteRamp = dco.readsNoteRamp ? noteLookup<L>(tables.noteSaw, note1, s.phase1 + 0.5) : zero;
+    const R doubleSquare = dco.readsDoubleSquare ? periodLookup<L>(square, squareMap, period2, s.phase2) : zero;
 
     R sawOut = zero;
     switch (dco.sawMode) {
@@ -321,27 +359,28 @@ inline FrameControl<L> controlFrame(GroupState<L>& s, const Voice::SegmentValues
             break;
         }
         case 3: {
-            const typename L::Index band2 = bandOfFrequency<L>(tables, s.phaseIncrement2 * dco.sampleRate);
+            const typename L::Index band2 = bandOfFrequency<L>(maps, s.phaseIncrement2 * dco.sampleRate);
             const R w = 0.99 * pwm;
-            const R n1 = noteLookup<L>(tables.noteSaw, band2, s.phase2);
-            const R n2 = noteLookup<L>(tables.noteSaw, band2, s.phase2 + 1.0 - w);
+            const typename L::Index note2 = noteOffset<L>(tables.noteSaw, band2);
+            const R n1 = noteLookup<L>(tables.noteSaw, note2, s.phase2);
+            const R n2 = noteLookup<L>(tables.noteSaw, note2, s.phase2 + 1.0 - w);
             const R pulse = 0.5 * (n1 - n2) + (1.0 - w);
             const R y = 1.5 * (pulse * (noteRamp + 1.0) - 1.0) + pwm;
             const R dc = track<L>(s.sawDcValue, s.sawDcOffset, y, 0.001);
             sawOut = roundToFloat<L>(y - dc);
             break;
         }
-        case 4: sawOut = roundToFloat<L>(2.0 * noteLookup<L>(tables.sawMode4, band1, s.phase1)); break;
-        case 5: sawOut = roundToFloat<L>(2.0 * noteLookup<L>(tables.sawMode5, band1, s.phase1)); break;
+        case 4: sawOut = roundToFloat<L>(2.0 * noteLookup<L>(tables.sawMode4, noteOffset<L>(tables.sawMode4, band1), s.phase1)); break;
+        case 5: sawOut = roundToFloat<L>(2.0 * noteLookup<L>(tables.sawMode5, noteOffset<L>(tables.sawMode5, band1), s.phase1)); break;
         default: break;
     }
 
     R pulseOut = zero;
     switch (dco.pulseMode) {
-        case 1: pulseOut = roundToFloat<L>(2.0 * (mainSaw - periodLookup<L>(saw, period1, s.phase1 + 0.5))); break;
-        case 2: pulseOut = roundToFloat<L>(2.0 * (mainSaw - periodLookup<L>(saw, period1, s.phase1 + 0.75))); break;
+        case 1: pulseOut = roundToFloat<L>(2.0 * (mainSaw - periodLookup<L>(saw, sawMap, period1, s.phase1 + 0.5))); break;
+        case 2: pulseOut = roundToFloat<L>(2.0 * (mainSaw - periodLookup<L>(saw, sawMap, period1, s.phase1 + 0.75))); break;
         case 3: {
-            const R b = noteLookup<L>(tables.noteSaw, band1, s.phase1 + 1.0 + 0.49 * pwm);
+            const R b = noteLookup<L>(tables.noteSaw, note1, s.phase1 + 1.0 + 0.49 * pwm);
             pulseOut = roundToFloat<L>(1.5 * (noteRamp - b));
             break;
         }
@@ -351,21 +390,21 @@ inline FrameControl<L> controlFrame(GroupState<L>& s, const Voice::SegmentValues
     R subOut = zero;
     if (dco.levelSub > 0.0) {
         const auto sawPair = [&](R period, R phase, double shift, double gain) {
-            const R a = periodLookup<L>(saw, period, phase);
-            const R b = periodLookup<L>(saw, period, phase + shift);
+            const R a = periodLookup<L>(saw, sawMap, period, phase);
+            const R b = periodLookup<L>(saw, sawMap, period, phase + shift);
             return roundToFloat<L>(gain * (a - b));
         };
         switch (dco.subMode) {
             case 0: subOut = sawPair(periodHalf, s.phaseHalf, 0.5, 2.0); break;
             case 1: subOut = sawPair(periodHalf, s.phaseHalf, 0.75, 2.5); break;
             case 2: {
-                const R qHalf = periodLookup<L>(square, periodHalf, s.phaseHalf);
+                const R qHalf = periodLookup<L>(square, squareMap, periodHalf, s.phaseHalf);
                 subOut = roundToFloat<L>(1.5 * ((doubleSquare + 0.5) * (2.0 * qHalf + 1.0) - 1.0));
                 break;
             }
             case 3: {
-                const typename L::Index bandHalf = bandOfFrequency<L>(tables, pi * dco.sampleRate / 2.0);
-                subOut = roundToFloat<L>(2.0 * noteLookup<L>(tables.subMode3, bandHalf, s.phaseHalf));
+                const typename L::Index bandHalf = bandOfFrequency<L>(maps, pi * dco.sampleRate / 2.0);
+                subOut = roundToFloat<L>(2.0 * noteLookup<L>(tables.subMode3, noteOffset<L>(tables.subMode3, bandHalf), s.phaseHalf));
                 break;
             }
             case 4: subOut = sawPair(periodQuarter, s.phaseQuarter, 0.5, 2.0); break;
@@ -557,7 +596,7 @@ void renderJob(const LaneJob& job) noexcept {
     for (int32_t start = 0; start < job.frames; start += kChunkFrames) {
         const int32_t count = std::min(kChunkFrames, job.frames - start);
         for (int32_t g = 0; g < groups; ++g) {
-            for (int32_t i = 0; i < count; ++i) control[g][i] = controlFrame<L>(state[g], u, *job.tables);
+            for (int32_t i = 0; i < count; ++i) control[g][i] = controlFrame<L>(state[g], u, *job.tables, *job.bandMaps);
         }
         for (int32_t i = 0; i < count; ++i) {
             const double curve = static_cast<double>(job.cutoffCurve[start + i]);
