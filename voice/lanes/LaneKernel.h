@@ -31,11 +31,13 @@ template <class L>
     return __builtin_convertvector(__builtin_convertvector(x, typename L::Single), Real<L>);
 }
 
-// floor, for every double: below 2^52 by rounding to a whole number with 2^52 added and
+// floor, for every double. The lane type's rounding instruction where it has one; otherwise
+// below 2^52 by rounding to a whole number with 2^52 added and
 // taken away (exact in round-to-nearest) and stepping down where that went up. Zero keeps
 // its sign and NaN stays NaN, as with the library's floor.
 template <class L>
 [[gnu::always_inline]] inline Real<L> floorOf(Real<L> x) noexcept {
+    if constexpr (requires { L::floorOf(x); }) return L::floorOf(x);  // a rounding instruction
     const Real<L> big = x < 0.0 ? splat<L>(-0x1p52) : splat<L>(0x1p52);
     const Real<L> nearest = (x + big) - big;
     const Real<L> down = nearest > x ? nearest - 1.0 : nearest;
@@ -136,20 +138,35 @@ template <class L>
     }
 }
 
+// floor of single-precision lanes, by the lane type's rounding instruction where it has one
+// (through double otherwise, which is exact).
+template <class L>
+[[gnu::always_inline]] inline typename L::Single floorOfSingle(typename L::Single x) noexcept {
+    if constexpr (requires { L::floorOfSingle(x); }) {
+        return L::floorOfSingle(x);
+    } else {
+        return __builtin_convertvector(floorOf<L>(__builtin_convertvector(x, Real<L>)), typename L::Single);
+    }
+}
+
 // The interpolated read of wavetable_detail::readInterpolated, lane by lane from `offset`
-// into `samples`, with `size` samples per table. Both samples come from one pair read that
-// stays inside the lane's table: at the last sample the pair one earlier, and where the
-// read wraps to the table's start (rarely) that sample is read on its own.
+// into `samples`, with `size` samples per table, at the fraction of `phase` rounded to single
+// precision. The position and the weight are single-precision arithmetic as there; only the
+// blend is double. Both samples come from one pair read that stays inside the lane's table:
+// at the last sample the pair one earlier, and where the read wraps to the table's start
+// (rarely) that sample is read on its own.
 template <class L>
 [[gnu::always_inline]] inline Real<L> readInterpolated(const float* samples, typename L::Index offset,
-                                                       typename L::Index sizeIndex, Real<L> frac) noexcept {
-    const Real<L> size = __builtin_convertvector(sizeIndex, Real<L>);
-    Real<L> x = roundToFloat<L>(size * frac);
-    x = x < size ? x : splat<L>(0.0);
+                                                       typename L::Index sizeIndex, Real<L> phase) noexcept {
+    using S = typename L::Single;
+    const S single = __builtin_convertvector(phase, S);
+    const S frac = single - floorOfSingle<L>(single);
+    const S size = __builtin_convertvector(sizeIndex, S);
+    S x = size * frac;
+    x = x < size ? x : S{};
     const typename L::Index i = __builtin_convertvector(x, typename L::Index);
-    const Real<L> t = roundToFloat<L>(x - __builtin_convertvector(i, Real<L>));
-    const typename L::Index last = sizeIndex - 1;
-    const typename L::Index atLast = i == last;
+    const Real<L> t = __builtin_convertvector(x - __builtin_convertvector(i, S), Real<L>);
+    const typename L::Index atLast = i == sizeIndex - 1;
     Real<L> low;
     Real<L> high;
     gatherPairs<L>(samples, offset + (i + atLast), low, high);  // atLast is -1 where true
@@ -160,12 +177,6 @@ template <class L>
     return roundToFloat<L>(a * (1.0 - t) + t * b);
 }
 
-template <class L>
-[[gnu::always_inline]] inline Real<L> fractionOf(Real<L> phase) noexcept {
-    const Real<L> single = roundToFloat<L>(phase);
-    return single - floorOf<L>(single);
-}
-
 // lookupByPeriod with the period truncated as the DCO does; `bandMap` is the set's map,
 // widened.
 template <class L>
@@ -173,7 +184,7 @@ inline Real<L> periodLookup(const WaveTableSet& set, const int32_t* bandMap, Rea
     const typename L::Index band = gatherInts<L>(bandMap, truncatedIndexOf<L>(period, WideBandMaps::kEntries - 1));
     const typename L::Index offset = gatherInts<L>(set.offsets, band);
     const typename L::Index size = gatherInts<L>(set.sizes, band);
-    return readInterpolated<L>(set.samples, offset, size, fractionOf<L>(phase));
+    return readInterpolated<L>(set.samples, offset, size, phase);
 }
 
 // Where note table `band` starts in `set`.
@@ -189,7 +200,7 @@ inline typename L::Index noteOffset(const WaveTableSet& set, typename L::Index b
 template <class L>
 inline Real<L> noteLookup(const WaveTableSet& set, typename L::Index offset, Real<L> phase) noexcept {
     const typename L::Index size = typename L::Index{} + kNoteTableSize;
-    return readInterpolated<L>(set.samples, offset, size, fractionOf<L>(phase));
+    return readInterpolated<L>(set.samples, offset, size, phase);
 }
 
 template <class L>

@@ -14,8 +14,10 @@
 #include "voice/lanes/LaneKernel.h"
 
 namespace {
-// Table reads by the gather instructions.
+// Table reads by the gather instructions, floor by the rounding instruction.
 struct Avx2Lanes : LaneTypes<4> {
+    static Real floorOf(Real x) noexcept { return reinterpret_cast<Real>(_mm256_floor_pd(reinterpret_cast<__m256d>(x))); }
+    static Single floorOfSingle(Single x) noexcept { return reinterpret_cast<Single>(_mm_floor_ps(reinterpret_cast<__m128>(x))); }
     static Real gatherFloats(const float* base, Index index) noexcept {
         return __builtin_convertvector(static_cast<Single>(_mm_i32gather_ps(base, reinterpret_cast<__m128i>(index), 4)), Real);
     }
