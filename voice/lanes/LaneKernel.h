@@ -607,7 +607,9 @@ void renderJob(const LaneJob& job) noexcept {
     for (int32_t start = 0; start < job.frames; start += kChunkFrames) {
         const int32_t count = std::min(kChunkFrames, job.frames - start);
         for (int32_t g = 0; g < groups; ++g) {
-            for (int32_t i = 0; i < count; ++i) control[g][i] = controlFrame<L>(state[g], u, *job.tables, *job.bandMaps);
+            GroupState<L> group = state[g];  // a local copy the compiler may keep in registers
+            for (int32_t i = 0; i < count; ++i) control[g][i] = controlFrame<L>(group, u, *job.tables, *job.bandMaps);
+            state[g] = group;
         }
         for (int32_t i = 0; i < count; ++i) {
             const double curve = static_cast<double>(job.cutoffCurve[start + i]);
