@@ -95,12 +95,16 @@ void drawKnobPrint(cairo_t* cr, const PanelControl& knob) {
         cairo_move_to(cr, cx + std::cos(a) * inner, cy + std::sin(a) * inner);
         cairo_line_to(cr, cx + std::cos(a) * end, cy + std::sin(a) * end);
         cairo_stroke(cr);
-        // Small knobs have no room for numbers: their longer ticks mark 0, 5 and 10.
+        // Every number round the master knob; only the two ends round the small ones.
         if (large) {
             const double r = outer + 8.0;
             const TextStyle numbers{8.5, Weight::Bold, major ? palette::panelPrint : palette::panelPrintDim, 0.0};
             drawText(cr, std::to_string(i), cx + std::cos(a) * r, cy + std::sin(a) * r + 3.0, Align::Centre,
                      numbers);
+        } else if (i == 0 || i == 10) {
+            const double r = outer + 4.5;
+            const TextStyle ends{5.5, Weight::Bold, palette::panelPrintDim, 0.0};
+            drawText(cr, std::to_string(i), cx + std::cos(a) * r, cy + std::sin(a) * r + 4.5, Align::Centre, ends);
         }
     }
 
