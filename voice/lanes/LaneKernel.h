@@ -208,6 +208,17 @@ inline typename L::Index bandOfFrequency(const WideBandMaps& maps, Real<L> frequ
     return gatherInts<L>(maps.frequency.data(), truncatedIndexOf<L>(frequencyHz, WideBandMaps::kEntries - 1));
 }
 
+// tanhOf for lanes, computing only the form that the lanes need when they all need the same
+// one; each lane's result is the one tanhOf gives it.
+template <class L>
+[[gnu::always_inline]] inline Real<L> saturate(Real<L> x) noexcept {
+    const Real<L> magnitude = x < 0.0 ? -x : x;
+    const typename L::Wide near = magnitude < 0.625;
+    if (everyLane<L>(near)) return tanh_detail::nearZero(x);
+    if (!anyLane<L>(near)) return tanh_detail::awayFromZero<Real<L>, typename L::Bits>(x, magnitude);
+    return tanhOf<Real<L>, typename L::Bits>(x);
+}
+
 // One group's state while it renders: one vector per field.
 template <class L>
 struct alignas(64) GroupState {
@@ -574,8 +585,8 @@ template <class L>
     s.vcfBand = s.vcfBand + f * s.vcfHigh + s.vcfOffset;
     s.vcfLow = s.vcfLow + f * s.vcfBand + s.vcfOffset;
     const R filtered = roundToFloat<L>(s.vcfLow);
-    s.vcfLow = tanhOf<R, typename L::Bits>(s.vcfLow);
-    s.vcfBand = tanhOf<R, typename L::Bits>(s.vcfBand);
+    s.vcfLow = saturate<L>(s.vcfLow);
+    s.vcfBand = saturate<L>(s.vcfBand);
     s.vcfOffset = -s.vcfOffset;
     R y = roundToFloat<L>(filtered * (t + 2.5 * (1.0 - t)));
 
