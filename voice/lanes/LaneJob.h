@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "voice/Voice.h"
 #include "voice/lanes/VoiceLanes.h"
