@@ -82,10 +82,12 @@ template <class L>
 // glideFrame, in the lanes that glide.
 template <class L>
 [[gnu::always_inline]] inline void glideStep(GroupState<L>& s, double coefficient) noexcept {
+    const typename L::Wide glides = s.gliding != 0.0;
+    if (!anyLane<L>(glides)) return;
     const Real<L> frequency = s.frequency + (s.targetFrequency + s.denormalOffset - s.frequency) * coefficient;
     const Real<L> note = s.currentNote + (s.targetNote + s.denormalOffset - s.currentNote) * coefficient;
-    s.frequency = s.gliding != 0.0 ? frequency : s.frequency;
-    s.currentNote = s.gliding != 0.0 ? note : s.currentNote;
+    s.frequency = glides ? frequency : s.frequency;
+    s.currentNote = glides ? note : s.currentNote;
 }
 
 // pitchOctaves and setPitch.
@@ -264,40 +266,80 @@ template <class L>
     return gain;
 }
 
-// Envelope::advance: every stage worked out, each lane taking its own.
+// The envelope's stages 1, 3, 4 and 5 for every lane (Envelope::advance).
 template <class L>
-[[gnu::always_inline]] inline void envelopeStep(GroupState<L>& s, const Envelope& env) noexcept {
-    const Real<L> level = s.envLevel;
-    const Real<L> stage = s.envStage;
-    const Real<L> attacked = roundToFloat<L>(level + s.cAttack);
+[[gnu::always_inline]] inline void attackStep(const GroupState<L>& s, const Envelope& env, Real<L>& level,
+                                              Real<L>& stage) noexcept {
+    const Real<L> attacked = roundToFloat<L>(s.envLevel + s.cAttack);
     const double peakLevel = 1.25 * env.envl1;
     const typename L::Wide overPeak = attacked > peakLevel;
-    const Real<L> attackLevel = overPeak ? splat<L>(static_cast<float>(peakLevel)) : attacked;
-    const Real<L> attackStage = overPeak ? splat<L>(2.0) : splat<L>(1.0);
-    Real<L> towardsLevel;
+    level = overPeak ? splat<L>(static_cast<float>(peakLevel)) : attacked;
+    stage = overPeak ? splat<L>(2.0) : splat<L>(1.0);
+}
+
+template <class L>
+[[gnu::always_inline]] inline void towardsL2Step(const GroupState<L>& s, const Envelope& env, Real<L>& level,
+                                                 Real<L>& stage) noexcept {
     typename L::Wide reached;
     if (env.envl1 >= env.envl2) {
-        towardsLevel = roundToFloat<L>(level - s.cFall);
-        reached = towardsLevel < static_cast<double>(env.envl2);
+        level = roundToFloat<L>(s.envLevel - s.cFall);
+        reached = level < static_cast<double>(env.envl2);
     } else {
-        towardsLevel = roundToFloat<L>(level + s.cRise);
-        reached = towardsLevel > static_cast<double>(env.envl2);
+        level = roundToFloat<L>(s.envLevel + s.cRise);
+        reached = level > static_cast<double>(env.envl2);
     }
-    towardsLevel = reached ? splat<L>(env.envl2) : towardsLevel;
-    const Real<L> towardsStage = reached ? splat<L>(4.0) : splat<L>(3.0);
-    const Real<L> sustained = roundToFloat<L>((level + (static_cast<double>(env.envl3) + s.denormalOffset - level) * s.cSustain) - 1e-7);
-    const Real<L> released = roundToFloat<L>((level + (s.denormalOffset - level) * s.cRelease) - 1e-7);
-    const Real<L> nextLevel = stage == 1.0 ? attackLevel
-                            : stage == 3.0 ? towardsLevel
-                            : stage == 4.0 ? sustained
-                            : stage == 5.0 ? released
-                            : level;
+    level = reached ? splat<L>(env.envl2) : level;
+    stage = reached ? splat<L>(4.0) : splat<L>(3.0);
+}
+
+template <class L>
+[[gnu::always_inline]] inline Real<L> sustainStep(const GroupState<L>& s, const Envelope& env) noexcept {
+    const Real<L> level = s.envLevel;
+    return roundToFloat<L>((level + (static_cast<double>(env.envl3) + s.denormalOffset - level) * s.cSustain) - 1e-7);
+}
+
+template <class L>
+[[gnu::always_inline]] inline Real<L> releaseStep(const GroupState<L>& s) noexcept {
+    const Real<L> level = s.envLevel;
+    return roundToFloat<L>((level + (s.denormalOffset - level) * s.cRelease) - 1e-7);
+}
+
+// Envelope::advance. Where every lane is in the same stage (held or released chords), only
+// that stage is worked out; otherwise every stage, each lane taking its own.
+template <class L>
+[[gnu::always_inline]] inline void envelopeStep(GroupState<L>& s, const Envelope& env) noexcept {
+    const Real<L> stage = s.envStage;
+    Real<L> nextLevel = s.envLevel;
+    Real<L> nextStage = stage;
+    if (everyLane<L>(stage == stage[0])) {
+        switch (static_cast<int32_t>(stage[0])) {
+            case envstage::start: nextStage = splat<L>(1.0); break;
+            case envstage::attack: attackStep<L>(s, env, nextLevel, nextStage); break;
+            case envstage::peak: nextStage = splat<L>(3.0); break;
+            case envstage::towardsL2: towardsL2Step<L>(s, env, nextLevel, nextStage); break;
+            case envstage::sustain: nextLevel = sustainStep<L>(s, env); break;
+            case envstage::release: nextLevel = releaseStep<L>(s); break;
+            default: break;
+        }
+    } else {
+        Real<L> attackLevel, attackStage, towardsLevel, towardsStage;
+        attackStep<L>(s, env, attackLevel, attackStage);
+        towardsL2Step<L>(s, env, towardsLevel, towardsStage);
+        const Real<L> sustained = sustainStep<L>(s, env);
+        const Real<L> released = releaseStep<L>(s);
+        nextLevel = stage == 1.0 ? attackLevel
+                  : stage == 3.0 ? towardsLevel
+                  : stage == 4.0 ? sustained
+                  : stage == 5.0 ? released
+                  : s.envLevel;
+        nextStage = stage == 0.0 ? splat<L>(1.0)
+                  : stage == 1.0 ? attackStage
+                  : stage == 2.0 ? splat<L>(3.0)
+                  : stage == 3.0 ? towardsStage
+                  : stage;
+    }
     s.envLevel = nextLevel < 0.0 ? splat<L>(0.0) : nextLevel;
-    s.envStage = stage == 0.0 ? splat<L>(1.0)
-               : stage == 1.0 ? attackStage
-               : stage == 2.0 ? splat<L>(3.0)
-               : stage == 3.0 ? towardsStage
-               : stage;
+    s.envStage = nextStage;
 }
 
 // Voice::controlFrame: steps 1 to 7, the gain smoothing of step 11, steps 12 and 14.
