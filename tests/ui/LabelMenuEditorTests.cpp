@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ToolkitRecorder.h"
-#include "plugin/AudioEffectX.h"
+#include "vst/AudioEffectX.h"
 #include "ui/AEffGUIEditor.h"
 #include "ui/CBitmap.h"
 #include "ui/CKickButton.h"
