@@ -39,6 +39,13 @@ TEST(AnimKnob, PicturesOfThePanelStripsAtTheirValues) {
     EXPECT_EQ(stripIndexAt(*f.platform, 60, 21), 126) << "drawn from the computed offset";
     EXPECT_EQ(stripIndexAt(*f.platform, 60, 20 + 42), 126) << "no row of the next picture";
 
+    CBitmap* shortStrip = makeStrip(10, 43, 3);
+    f.add(new CAnimKnob(CRect(200, 100, 210, 143.6), &f.recorder, 5, shortStrip));
+    shortStrip->forget();
+    f.frame->idle();
+    EXPECT_EQ(stripIndexAt(*f.platform, 205, 142), 0);
+    EXPECT_EQ(stripIndexAt(*f.platform, 205, 143), -1) << "a 0.6 px row is cut, not taken from picture 1";
+
     EXPECT_EQ(offsetAt(makeKnob(f, 42, 39, 128, 127), 1.0f), 4914);
     CAnimKnob* knob5 = makeKnob(f, 126, 126, 64, 64);
     EXPECT_EQ(offsetAt(knob5, 0.5f), 3906);
