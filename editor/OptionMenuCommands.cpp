@@ -8,7 +8,7 @@
 #include "editor/MenuPlugin.h"
 #include "editor/StatusDisplay.h"
 #include "ui/COptionMenu.h"
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 
 namespace {
 
@@ -50,9 +50,9 @@ const char* onOff(bool on) noexcept {
 
 }  // namespace
 
-OptionMenuCommands::OptionMenuCommands(MenuPlugin& plugin, StatusDisplay& status, MenuCommandSurface& surface,
-                                       FileDialog dialog)
-    : plugin(plugin), status(status), surface(surface), fileDialog(std::move(dialog)) {}
+OptionMenuCommands::OptionMenuCommands(MenuPlugin& editedPlugin, StatusDisplay& statusDisplay,
+                                       MenuCommandSurface& editorSurface, FileDialog dialog)
+    : plugin(editedPlugin), status(statusDisplay), surface(editorSurface), fileDialog(std::move(dialog)) {}
 
 void OptionMenuCommands::rebuildMenu() {
     if (menu == nullptr) return;

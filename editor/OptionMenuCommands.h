@@ -23,7 +23,7 @@ public:
     static constexpr int32_t kSysexErrorPasses = 50;
     static constexpr int32_t kRedrawDelayPasses = 10;
 
-    OptionMenuCommands(MenuPlugin& plugin, StatusDisplay& status, MenuCommandSurface& surface,
+    OptionMenuCommands(MenuPlugin& editedPlugin, StatusDisplay& statusDisplay, MenuCommandSurface& editorSurface,
                        FileDialog dialog = FileDialog());
 
     // The menu of an open window; null while it is closed.

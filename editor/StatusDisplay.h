@@ -24,7 +24,7 @@ public:
     static constexpr int32_t kVersionEndingPasses = 5;
     static constexpr int32_t kMessageCapacity = 256;
 
-    explicit StatusDisplay(MenuPlugin& plugin) noexcept : plugin(plugin) {}
+    explicit StatusDisplay(MenuPlugin& editedPlugin) noexcept : plugin(editedPlugin) {}
 
     // The labels of an open window; both null while it is closed.
     void attachLabels(CTextLabel* dark, CTextLabel* light) noexcept;

@@ -1,6 +1,6 @@
 #include "ui/AEffGUIEditor.h"
 
-#include "plugin/AudioEffectX.h"
+#include "vst/AudioEffectX.h"
 #include "ui/CFrame.h"
 
 AEffGUIEditor::AEffGUIEditor(AudioEffect* effectOfEditor) : AEffEditor(effectOfEditor) {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "plugin/AEffEditor.h"
+#include "vst/AEffEditor.h"
 #include "ui/FrameEditorInterface.h"
 
 class AudioEffect;
