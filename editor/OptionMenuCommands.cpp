@@ -153,7 +153,7 @@ void OptionMenuCommands::loadThroughDialog() {
     if (choice.outcome == FileDialogOutcome::chosen && plugin.loadPatch(choice.path.c_str())) {
         rebuildMenu();
         surface.markFrameDirty();
-        status.statusMode = StatusDisplay::kNormal;
+        status.statusMode = kStatusNormal;
     } else {
         status.showText(kLoadError, kErrorHoldPasses);
     }
@@ -185,7 +185,7 @@ void OptionMenuCommands::loadListedPatch(int32_t index) {
     if (entry == nullptr) return;
     const std::string path = joinFolderAndName(plugin.patchFolder(), entry->getTitle());
     if (plugin.loadPatch(path.c_str())) {
-        status.statusMode = StatusDisplay::kNormal;
+        status.statusMode = kStatusNormal;
     } else {
         status.showText(kLoadError, kErrorHoldPasses);
     }
@@ -215,7 +215,7 @@ void OptionMenuCommands::stepPatchList(int32_t step) {
     const std::string path = joinFolderAndName(entry->folder, entry->name);
     if (plugin.loadPatch(path.c_str())) {
         surface.markFrameDirty();
-        status.statusMode = StatusDisplay::kNormal;
+        status.statusMode = kStatusNormal;
     } else {
         status.showText(kLoadError, kErrorHoldPasses);
     }

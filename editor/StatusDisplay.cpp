@@ -48,45 +48,45 @@ void StatusDisplay::showText(const char* text, int32_t hold) {
     if (displayHighlight != nullptr) displayHighlight->setText(text);
     if (hold > 0) {
         holdCountdown = hold;
-        statusMode = kHolding;
+        statusMode = kStatusHold;
     }
 }
 
 void StatusDisplay::blinkMessage(const char* text, int32_t passes) {
     std::snprintf(statusMessage, sizeof(statusMessage), "%s", text);
-    statusMode = kBlinking;
+    statusMode = kStatusBlinking;
     holdCountdown = passes;
 }
 
 void StatusDisplay::updateStatus() {
     switch (statusMode) {
-        case kNormal: {
+        case kStatusNormal: {
             char line[kLineCapacity];
             composeNormalLine(line, sizeof(line));
             showText(line, 0);
             break;
         }
-        case kBlinking:
+        case kStatusBlinking:
             showBlinkPhase();
-            if (countDown()) statusMode = kNormal;
+            if (countDown()) statusMode = kStatusNormal;
             break;
-        case kVersionStarting:
+        case kStatusVersionStart:
             holdCountdown = kVersionPasses;
-            statusMode = kVersionShowing;
+            statusMode = kStatusVersionShowing;
             break;
-        case kVersionShowing:
+        case kStatusVersionShowing:
             showText(versionText(), 0);
             if (countDown()) {
-                statusMode = kVersionEnding;
+                statusMode = kStatusVersionEnding;
                 holdCountdown = kVersionEndingPasses;
             }
             break;
-        case kVersionEnding:
+        case kStatusVersionEnding:
             endVersionText();
-            if (countDown()) statusMode = kNormal;
+            if (countDown()) statusMode = kStatusNormal;
             break;
-        case kHolding:
-            if (countDown()) statusMode = kNormal;
+        case kStatusHold:
+            if (countDown()) statusMode = kStatusNormal;
             break;
         default: break;
     }

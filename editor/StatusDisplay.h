@@ -7,19 +7,13 @@
 
 #include <cstdint>
 
+#include "editor/StatusMode.h"
+
 class CTextLabel;
 class MenuPlugin;
 
 class StatusDisplay {
 public:
-    // statusMode values.
-    static constexpr int32_t kNormal = 0;
-    static constexpr int32_t kBlinking = 1;
-    static constexpr int32_t kVersionStarting = 10;
-    static constexpr int32_t kVersionShowing = 11;
-    static constexpr int32_t kVersionEnding = 12;
-    static constexpr int32_t kHolding = 100;
-
     static constexpr int32_t kVersionPasses = 75;
     static constexpr int32_t kVersionEndingPasses = 5;
     static constexpr int32_t kMessageCapacity = 256;
@@ -44,7 +38,7 @@ public:
     // The normal line as the current state composes it.
     void composeNormalLine(char* line, int capacity);
 
-    int32_t statusMode = kVersionStarting;
+    int32_t statusMode = kStatusVersionStart;  // a StatusMode
     int32_t holdCountdown = 0;
     char statusMessage[kMessageCapacity] = {};
     int32_t lastTouchedParam = -1;

@@ -44,17 +44,17 @@ TEST_F(PatchFolderTest, MenuListsEveryPatchFileAfterTheFixedEntriesAndEachEntryL
     for (size_t i = 0; i < order.size(); ++i) {
         const int32_t index = commands.menuIndexFirstPatch + static_cast<int32_t>(i);
         EXPECT_EQ(menu.getEntry(index)->getTitle(), order[i]);
-        status.statusMode = StatusDisplay::kHolding;
+        status.statusMode = kStatusHold;
         commands.executeCommand(index);
         EXPECT_STREQ(plugin->currentPatchName(), order[i].c_str());
-        EXPECT_EQ(status.statusMode, StatusDisplay::kNormal);
+        EXPECT_EQ(status.statusMode, kStatusNormal);
         EXPECT_EQ(surface.redrawDelay, OptionMenuCommands::kRedrawDelayPasses);
     }
     // A listed file deleted since the rebuild is an error held in the display.
     std::filesystem::remove(patchDir + "/" + order[1]);
     commands.executeCommand(commands.menuIndexFirstPatch + 1);
     EXPECT_EQ(shown(), "Error loading patch!");
-    EXPECT_EQ(status.statusMode, StatusDisplay::kHolding);
+    EXPECT_EQ(status.statusMode, kStatusHold);
 }
 
 TEST_F(PatchFolderTest, RockerStepsThroughTheListAndWrapsAtBothEnds) {
@@ -104,7 +104,7 @@ TEST_F(MenuTest, InitializePatchSetsEveryDefaultAndSwitchEntriesToggleTheirParam
     auto fresh = patchtest::makePlugin();
     fresh->InitPatch();
     for (const ParamInfo& row : ParamTable) EXPECT_EQ(plugin->getParameter(row.index), fresh->getParameter(row.index)) << row.key;
-    status.statusMode = StatusDisplay::kNormal;
+    status.statusMode = kStatusNormal;
     passes(1);
     EXPECT_EQ(shown(), "Init Patch");
 
@@ -135,13 +135,13 @@ TEST_F(MenuTest, SaveThroughTheDialogWritesEveryValueAndListsTheNewFile) {
 
 TEST_F(MenuTest, DialogsThatChooseNothingChangeNothingAndAMissingProgramSaysSo) {
     const std::string name = plugin->currentPatchName();
-    status.statusMode = StatusDisplay::kNormal;
+    status.statusMode = kStatusNormal;
     dialogAnswers("");
     for (int32_t command : {OptionMenuCommands::kLoadPatch, OptionMenuCommands::kSavePatch, OptionMenuCommands::kImportSysex}) {
         commands.executeCommand(command);
     }
     EXPECT_EQ(plugin->currentPatchName(), name);
-    EXPECT_EQ(status.statusMode, StatusDisplay::kNormal);
+    EXPECT_EQ(status.statusMode, kStatusNormal);
 
     OptionMenuCommands withoutDialog{menuPlugin, status, surface, FileDialog({"", ""})};
     withoutDialog.executeCommand(OptionMenuCommands::kLoadPatch);
@@ -155,7 +155,7 @@ TEST_F(MenuTest, LoadErrorIsHeldForItsPasses) {
     passes(OptionMenuCommands::kErrorHoldPasses - 1);
     EXPECT_EQ(shown(), "Error loading patch!");
     passes(1);
-    EXPECT_EQ(status.statusMode, StatusDisplay::kNormal);
+    EXPECT_EQ(status.statusMode, kStatusNormal);
 }
 
 TEST_F(MenuTest, SysexImportRemembersItsFolderOrBlinksItsError) {
@@ -176,12 +176,12 @@ TEST_F(MenuTest, SysexImportRemembersItsFolderOrBlinksItsError) {
     EXPECT_NE(std::string(std::istreambuf_iterator<char>(args), {}).find("--filename=" + folder.path().string() + "/\n"),
               std::string::npos);
     EXPECT_STREQ(commands.lastSysexPath, tone.c_str());
-    ASSERT_EQ(status.statusMode, StatusDisplay::kBlinking);
+    ASSERT_EQ(status.statusMode, kStatusBlinking);
     for (int32_t left = OptionMenuCommands::kSysexErrorPasses; left > 0; --left) {
         passes(1);
         EXPECT_EQ(shown(), left % 8 >= 3 ? "Not an Alpha Juno Sysex file" : "") << left;
     }
-    EXPECT_EQ(status.statusMode, StatusDisplay::kNormal);
+    EXPECT_EQ(status.statusMode, kStatusNormal);
 }
 
 // Root writes anywhere, so the save runs in a child process as an unprivileged user.
@@ -199,7 +199,7 @@ TEST_F(MenuTest, SaveIntoAFolderThatCannotBeWrittenShowsTheErrorAndKeepsTheOldFi
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
         commands.executeCommand(OptionMenuCommands::kSavePatch);
         passes(OptionMenuCommands::kErrorHoldPasses - 1);
-        ::_exit(shown() == "Error saving patch!" && status.statusMode == StatusDisplay::kHolding ? 0 : 1);
+        ::_exit(shown() == "Error saving patch!" && status.statusMode == kStatusHold ? 0 : 1);
     }
     int childStatus = -1;
     ASSERT_EQ(::waitpid(child, &childStatus, 0), child);

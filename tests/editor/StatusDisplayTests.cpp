@@ -10,7 +10,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(plugin->LoadPatch(savePatchAs("Bell.repatch").c_str()));
         commands.rebuildMenu();
-        status.statusMode = StatusDisplay::kNormal;
+        status.statusMode = kStatusNormal;
     }
     std::string valueText(int32_t index) {
         char text[256] = {};
@@ -29,7 +29,7 @@ TEST_F(MenuTest, VersionTextRunsOnceThenTheDarkLabelClearsFirst) {
     EXPECT_EQ(shown(), "");
     EXPECT_EQ(std::string(displayHighlight.getText()), versionText());
     passes(StatusDisplay::kVersionEndingPasses - 1);
-    EXPECT_EQ(status.statusMode, StatusDisplay::kNormal);
+    EXPECT_EQ(status.statusMode, kStatusNormal);
     passes(1);
     EXPECT_EQ(shown(), "      Bell");
     EXPECT_EQ(std::string(displayHighlight.getText()), "      Bell");
