@@ -132,6 +132,9 @@ void VelmGui::valueChanged(CControl* control) {
     const float value = control->getValue();
     // Touching anything ends the version text at once.
     if (status.statusMode == kStatusVersionShowing) status.statusMode = kStatusNormal;
+    // Before the status pass below: it mirrors the plug-in's controllers into the wheels, and
+    // would otherwise pull a wheel back to where it was one move ago.
+    reactToControl(tag, value);
     if (isParameterTag(tag)) {
         plugin.setParameterAutomated(tag, value);
         // The value has just come back through setParameter. Showing it now, snapped, makes a
@@ -140,7 +143,6 @@ void VelmGui::valueChanged(CControl* control) {
         updateStatus();
         status.lastTouchedParam = tag;
     }
-    reactToControl(tag, value);
 }
 
 CControl* VelmGui::controlAt(int32_t tag) const {
@@ -237,12 +239,19 @@ void VelmGui::mirrorPluginIntoPanel() {
     if (CControl* led = controlAt(editor_tag::midiActivityLed)) {
         led->setValue(engine.midiActivityFrames.load(std::memory_order_relaxed) > 0 ? 1.0f : 0.0f);
     }
-    if (CControl* wheel = controlAt(param::pitchWheelPosition)) {
-        wheel->setValue(static_cast<float>(engine.controllers.pitchBend.load(std::memory_order_relaxed)) / kPitchBendMax);
-    }
-    if (CControl* wheel = controlAt(param::modWheelPosition)) {
-        wheel->setValue(static_cast<float>(engine.controllers.modWheel.load(std::memory_order_relaxed)) / kModWheelMax);
-    }
+    followController(param::pitchWheelPosition, engine.controllers.pitchBend.load(std::memory_order_relaxed),
+                     kPitchBendMax);
+    followController(param::modWheelPosition, engine.controllers.modWheel.load(std::memory_order_relaxed),
+                     kModWheelMax);
+}
+
+// A wheel that already stands for the controller's value stays where the mouse left it: a
+// wheel let go at the centre stays at exactly 0.5, so a click that does not move it reports
+// nothing.
+void VelmGui::followController(int32_t wheelTag, int32_t controllerValue, float fullScale) {
+    CControl* wheel = controlAt(wheelTag);
+    if (wheel == nullptr || truncateSaturating(wheel->getValue() * fullScale) == controllerValue) return;
+    wheel->setValue(static_cast<float>(controllerValue) / fullScale);
 }
 
 void VelmGui::redrawWholePanel() {

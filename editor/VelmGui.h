@@ -86,6 +86,7 @@ private:
     void showPendingParameters();
     // The MIDI activity LED and both wheels follow the plug-in.
     void mirrorPluginIntoPanel();
+    void followController(int32_t wheelTag, int32_t controllerValue, float fullScale);
     void redrawWholePanel();
     void reactToControl(int32_t tag, float value);
     void forgetViews();

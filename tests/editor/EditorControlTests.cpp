@@ -52,22 +52,26 @@ TEST(EditorControls, ThePitchWheelBendsWhileHeldAndSpringsBackToTheCentre) {
     ASSERT_TRUE(f.open());
     CControl& wheel = f.control(param::pitchWheelPosition);
     const CPoint centre = EditorFixture::centreOf(wheel);
-    f.click(centre);
-    f.editor->idle();
-    EXPECT_EQ(0, f.automations(param::pitchWheelPosition)) << "a click without a drag bends nothing";
-
+    const CPoint top(centre.x, centre.y - 200);
     f.press(centre);
-    f.moveTo(CPoint(centre.x, centre.y - 100));
+    f.moveTo(top);
     EXPECT_EQ(16383, f.plugin->synthEngine().controllers.pitchBend.load());
-    f.release(CPoint(centre.x, centre.y - 100));
+    f.editor->idle();
+    EXPECT_FLOAT_EQ(1.0f, wheel.getValue());
+    f.release(top);
+    f.editor->idle();
     EXPECT_FLOAT_EQ(0.5f, wheel.getValue());
     EXPECT_FLOAT_EQ(0.5f, f.lastAutomation(param::pitchWheelPosition)->value);
     EXPECT_EQ(8191, f.plugin->synthEngine().controllers.pitchBend.load());
 
+    const int reported = f.automations(param::pitchWheelPosition);
+    f.click(centre);
+    EXPECT_EQ(reported, f.automations(param::pitchWheelPosition)) << "a click that does not move it reports nothing";
+
     // The wheel follows the plug-in's pitch bend, whoever moved it.
-    f.plugin->synthEngine().controllers.pitchBend.store(0);
+    f.plugin->synthEngine().controllers.pitchBend.store(8192);
     f.editor->idle();
-    EXPECT_FLOAT_EQ(0.0f, wheel.getValue());
+    EXPECT_FLOAT_EQ(8192.0f / 16383.0f, wheel.getValue());
 }
 
 TEST(EditorControls, TheModulationWheelSetsAndFollowsTheModulationController) {
@@ -110,12 +114,16 @@ TEST(EditorControls, ReopeningBuildsNewControlsThatShowTheValuesSetWhileClosed) 
     ASSERT_TRUE(f.open());
     int shown = 0;
     for (int32_t tag = 0; tag < param::kNumParams; ++tag) {
-        if (CControl* c = f.editor->controlAt(tag)) {
+        const bool wheel = tag == param::pitchWheelPosition || tag == param::modWheelPosition;
+        if (CControl* c = f.editor->controlAt(tag); c != nullptr && !wheel) {
             EXPECT_FLOAT_EQ(1.0f, c->getValue()) << tag;
             ++shown;
         }
     }
-    EXPECT_EQ(44, shown);
+    EXPECT_EQ(42, shown);
+    // The wheels show the controllers they move.
+    EXPECT_FLOAT_EQ(8192.0f / 16383.0f, f.control(param::pitchWheelPosition).getValue());
+    EXPECT_FLOAT_EQ(0.0f, f.control(param::modWheelPosition).getValue());
 }
 
 // Automation and learned controllers set parameters on their own threads while the UI thread

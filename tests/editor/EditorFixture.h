@@ -41,7 +41,12 @@ public:
         plugin->resume();
     }
 
-    bool open() { return editor->open(reinterpret_cast<void*>(uintptr_t{0x2a00001})); }
+    // Opens the window and runs the first idle pass, which paints the panel as a host's would.
+    bool open() {
+        if (!editor->open(reinterpret_cast<void*>(uintptr_t{0x2a00001}))) return false;
+        editor->idle();
+        return true;
+    }
     CControl& control(int32_t tag) { return *editor->controlAt(tag); }
 
     // A press, moves and a release, in panel coordinates.
