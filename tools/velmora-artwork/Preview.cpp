@@ -79,6 +79,15 @@ void drawControl(cairo_t* cr, const PanelControl& control, const ArtImage& image
     }
 }
 
+// A sample status line in the display's two colours, the light one a pixel right of and
+// below the dark one, in the labels' 12 px font, left-aligned and centred vertically.
+void drawSampleStatus(cairo_t* cr) {
+    const TextStyle highlight{12.0, Weight::Regular, rgb(0x8DC047), 0.0};
+    const TextStyle text{12.0, Weight::Regular, rgb(0x165332), 0.0};
+    drawText(cr, "Init Patch", 315.0, 33.5, Align::Left, highlight);
+    drawText(cr, "Init Patch", 314.0, 32.5, Align::Left, text);
+}
+
 } // namespace
 
 bool writePreview(const std::string& path) {
@@ -94,6 +103,7 @@ bool writePreview(const std::string& path) {
         if (image != nullptr) drawControl(cr, control, *image, *images.at(image->name), demoValue(row));
         ++row;
     }
+    drawSampleStatus(cr);
     return panel.writePng(path);
 }
 

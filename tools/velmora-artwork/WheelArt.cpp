@@ -25,7 +25,8 @@ struct WheelGeometry {
 
 void drawSlot(cairo_t* cr, int width, int pictureHeight) {
     const double w = width - 2.0 * kSideMargin;
-    setColour(cr, rgb(0x4D4841));
+    // A metal bezel, lit from above, around the opening.
+    setVerticalGradient(cr, 1.0, pictureHeight - 1.0, rgb(0x6E685E), rgb(0x36332E));
     roundedRectangle(cr, kSideMargin, 1.0, w, pictureHeight - 2.0, 4.0);
     cairo_fill(cr);
     setColour(cr, palette::slotDark);
@@ -40,7 +41,7 @@ void drawSurface(cairo_t* cr, const WheelGeometry& g) {
         const double t = i / 16.0;
         const double y = g.top + t * (g.bottom - g.top);
         const double facing = std::cos(std::asin(std::clamp((g.centreY - y) / g.radius, -1.0, 1.0)));
-        const double level = 0.04 + 0.24 * facing * facing;
+        const double level = 0.025 + 0.30 * facing * facing * facing;
         cairo_pattern_add_color_stop_rgb(shade, t, level, level * 0.97, level * 0.93);
     }
     cairo_set_source(cr, shade);
@@ -71,7 +72,7 @@ void drawRib(cairo_t* cr, const WheelGeometry& g, double angle, bool marker) {
         return;
     }
     // A raised rib: its upper face catches the light, its lower face is in shadow.
-    setColour(cr, rgb(0xFFFFFF, 0.10 + 0.22 * facing));
+    setColour(cr, rgb(0xFFFFFF, 0.08 + 0.34 * facing * facing));
     cairo_rectangle(cr, g.left, y - thickness, g.right - g.left, thickness);
     cairo_fill(cr);
     setColour(cr, rgb(0x000000, 0.55 * facing + 0.2));

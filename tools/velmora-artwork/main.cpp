@@ -6,6 +6,7 @@
 // The output depends only on this program, cairo and the Liberation Sans font, so the same
 // machine setup always gives the same files.
 #include "Canvas.h"
+#include "FontCheck.h"
 #include "ImageCatalogue.h"
 #include "Preview.h"
 
@@ -36,6 +37,7 @@ void printUsage() {
 } // namespace
 
 int main(int argc, char** argv) {
+    if (!artwork::panelFontInstalled()) return 1;
     if (argc == 3 && std::strcmp(argv[1], "--preview") == 0) {
         return artwork::writePreview(argv[2]) ? 0 : 1;
     }
