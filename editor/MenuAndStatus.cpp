@@ -1,15 +1,43 @@
-// The option menu's entries and commands, the patch folder step and the status display pass
-// of VelmGui. What the panel needs from them today: the status pass mirrors the plug-in into
-// the LED and the wheels. The menu's entries, its commands and the display line come next,
-// in their own files, called from here.
+// VelmGui's option menu, patch list step and status pass: the window's side of
+// OptionMenuCommands and StatusDisplay, which hold the logic and the state.
 #include "editor/VelmGui.h"
 
-void VelmGui::rebuildMenu() {}
+#include "ui/CFrame.h"
 
-void VelmGui::executeCommand(int32_t /*command*/) {}
+void VelmGui::attachMenuAndDisplay() {
+    status.attachLabels(displayText, displayHighlight);
+    menu.attachMenu(optionMenu);
+}
 
-void VelmGui::stepPatchList(int32_t /*steps*/) {}
+void VelmGui::rebuildMenu() {
+    attachMenuAndDisplay();
+    menu.rebuildMenu();
+}
+
+void VelmGui::executeCommand(int32_t command) {
+    menu.executeCommand(command);
+}
+
+void VelmGui::stepPatchList(int32_t steps) {
+    menu.stepPatchList(steps);
+}
 
 void VelmGui::updateStatus() {
+    status.updateStatus();
     mirrorPluginIntoPanel();
+    menu.rewriteMenuTitles();
+}
+
+void VelmGui::markFrameDirty() {
+    if (frame != nullptr) redrawWholePanel();
+}
+
+void VelmGui::redrawAfterPasses(int32_t passes) {
+    redrawCountdown = passes;
+}
+
+// A file dialog is open: the panel keeps answering Expose from its back buffer.
+void VelmGui::serviceWhileModal() {
+    if (frame == nullptr) return;
+    if (IPlatformFrame* platform = frame->getPlatformFrame()) platform->serviceWhileModal();
 }

@@ -102,10 +102,8 @@ bool VelmGui::open(void* parentWindow) {
     updateStatus();
     resynchroniseControls();
 
-    lastTouchedParam = -1;
-    tickCount = 0;
+    status.resetForOpen();
     redrawCountdown = 0;
-    statusMessage[0] = '\0';
     return true;
 }
 
@@ -116,7 +114,7 @@ void VelmGui::close() {
 
 void VelmGui::idle() {
     if (frame == nullptr) return;
-    ++tickCount;
+    status.countTick();
     showPendingParameters();
     AEffGUIEditor::idle();  // events, timers and painting, unless already inside a pass
     updateStatus();
@@ -133,7 +131,7 @@ void VelmGui::valueChanged(CControl* control) {
     const int32_t tag = control->getTag();
     const float value = control->getValue();
     // Touching anything ends the version text at once.
-    if (statusMode == kStatusVersionShowing) statusMode = kStatusNormal;
+    if (status.statusMode == kStatusVersionShowing) status.statusMode = kStatusNormal;
     // Before the status pass below: it mirrors the plug-in's controllers into the wheels, and
     // would otherwise pull a wheel back to where it was one move ago.
     reactToControl(tag, value);
@@ -143,7 +141,7 @@ void VelmGui::valueChanged(CControl* control) {
         // stepped slider move in steps while it is dragged.
         if (const std::optional<float> shown = pendingParameters.take(tag)) showParameter(tag, *shown);
         updateStatus();
-        lastTouchedParam = tag;
+        status.lastTouchedParam = tag;
     }
 }
 
@@ -266,4 +264,5 @@ void VelmGui::forgetViews() {
     displayText = nullptr;
     displayHighlight = nullptr;
     optionMenu = nullptr;
+    attachMenuAndDisplay();
 }

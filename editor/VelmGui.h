@@ -14,8 +14,11 @@
 #include <memory>
 
 #include "editor/EditorTags.h"
+#include "editor/MenuCommandSurface.h"
+#include "editor/OptionMenuCommands.h"
 #include "editor/PendingParameters.h"
-#include "editor/StatusMode.h"
+#include "editor/StatusDisplay.h"
+#include "editor/VelmMenuPlugin.h"
 #include "ui/AEffGUIEditor.h"
 #include "ui/CControlListener.h"
 #include "ui/PlatformFrame.h"
@@ -27,7 +30,7 @@ class COptionMenu;
 class CTextLabel;
 class VelmVST2;
 
-class VelmGui : public AEffGUIEditor, public CControlListener {
+class VelmGui : public AEffGUIEditor, public CControlListener, private MenuCommandSurface {
 public:
     // Makes the window inside the host's window; null when there is no display to open.
     using PlatformFactory = std::unique_ptr<IPlatformFrame> (*)(void* parentWindow, int width, int height);
@@ -64,8 +67,15 @@ private:
     void executeCommand(int32_t command);
     // Steps through the patch folder: -1 previous, +1 next.
     void stepPatchList(int32_t steps);
-    // One status pass: the display line, then the plug-in's state mirrored into the panel.
-    void updateStatus();
+    // One status pass: the display line, the plug-in's state mirrored into the panel, the
+    // menu's switch titles.
+    void updateStatus() override;
+    // The menu and the display work on the window's views; null while it is closed.
+    void attachMenuAndDisplay();
+    // What the menu's commands ask of the window.
+    void markFrameDirty() override;
+    void redrawAfterPasses(int32_t passes) override;
+    void serviceWhileModal() override;
 
     // ---- The panel ----------------------------------------------------------------------
     void buildControls(CBitmap* background);
@@ -90,11 +100,9 @@ private:
     CTextLabel* displayHighlight = nullptr;  // light line, one pixel right and down
     COptionMenu* optionMenu = nullptr;
 
-    // ---- The status display's state: kept while the window is closed -------------------
-    int32_t statusMode = kStatusVersionStart;
-    int32_t holdCountdown = 0;  // status passes left in the blinking, version and hold modes
-    char statusMessage[256] = {};
-    int32_t lastTouchedParam = -1;
-    int32_t tickCount = 0;        // idle passes since open
+    // ---- The menu and the status display: kept while the window is closed ---------------
+    VelmMenuPlugin menuPlugin{plugin};
+    StatusDisplay status{menuPlugin};
+    OptionMenuCommands menu{menuPlugin, status, *this};
     int32_t redrawCountdown = 0;  // idle passes until the whole panel is redrawn; 0 = none
 };
