@@ -47,7 +47,7 @@ void catchInterruptions() {
 constexpr int kPrerollBlocks = 71;
 
 std::string defaultPluginPath() {
-    return defaultVelmoraModulePath(kBuiltVelmoraModule);
+    return defaultVelmoraModulePath(kBuiltVelmoraModule, kBuiltProgram);
 }
 
 int fail(int code, const std::string& message) {
@@ -181,9 +181,9 @@ int main(int argc, char** argv) {
 
     const double audioSeconds = static_cast<double>(totalFrames) / rate;
     const double pluginSeconds = std::chrono::duration<double>(pluginTime).count();
-    std::printf("rendered %.3f s (%lld frames at %d Hz, blocks of %d) through %s into %s (stereo, %s)\n",
+    std::printf("rendered %.3f s (%lld frames at %d Hz, blocks of %d) through %s (%s) into %s (stereo, %s)\n",
                 audioSeconds, static_cast<long long>(totalFrames), options.sampleRateHz, options.blockFrames,
-                name.c_str(), options.outputPath.c_str(), format.description);
+                name.c_str(), pluginPath.c_str(), options.outputPath.c_str(), format.description);
     printLevel("peak", meter.peak());
     printLevel("RMS", meter.rms());
     if (meter.peak() > 1.0)
