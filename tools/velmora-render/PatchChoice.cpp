@@ -106,11 +106,11 @@ bool loadVelmoraPatch(VstInstance& plugin, const std::string& path, std::string&
 std::string describeVelmoraPatch(VstInstance& plugin) {
     const RestoredChunk state = readChunk(plugin.getChunk());
     const std::string path = state.hasPath ? state.path.data() : "";
-    const fs::path file(path);
+    const fs::path file = fs::path(path).lexically_normal();
     std::error_code ec;
     if (fs::is_regular_file(file, ec))
         return file.filename().string() + " (from " + file.parent_path().string() + ")";
     if (!path.empty() && file.extension() != ".repatch")
         return "tone \"" + file.filename().string() + "\" (from a dump in " + file.parent_path().string() + ")";
-    return "the built-in defaults (no " + path + ")";
+    return "the built-in defaults (no " + file.string() + ")";
 }
