@@ -2,7 +2,7 @@
 // function says otherwise.
 #include "engine/SynthEngine.h"
 
-#include "voice/SaturatingConversion.h"
+#include "params/SaturatingConversion.h"
 
 #include <algorithm>
 #include <cmath>

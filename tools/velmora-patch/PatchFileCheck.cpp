@@ -6,7 +6,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "plugin/ParamTable.h"
+#include "params/ParamTable.h"
 
 namespace {
 

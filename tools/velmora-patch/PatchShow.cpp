@@ -11,8 +11,8 @@
 #include "PatchFileCheck.h"
 #include "PatchTool.h"
 #include "patch/PatchReader.h"
-#include "plugin/ParamTable.h"
-#include "plugin/ParamTexts.h"
+#include "params/ParamTable.h"
+#include "params/ParamTexts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "plugin/ParamTable.h"
+#include "params/ParamTable.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "patch/HostChunk.h"
 #include "patch/PatchReader.h"
 #include "patch/SysexTone.h"
-#include "plugin/ParamTable.h"
+#include "params/ParamTable.h"
 
 namespace {
 
