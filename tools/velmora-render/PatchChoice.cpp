@@ -68,8 +68,8 @@ bool readDump(const std::string& path, ChunkState& state, std::string& toneName,
         return false;
     }
     state.values = tableDefaults(state.values);
-    for (size_t i = 0; i < kSysexToneParams; ++i)
-        state.values[static_cast<size_t>(tone.indices[i])] = std::clamp(tone.values[i], 0.0f, 1.0f);
+    // As the plug-in's own import: unclamped, a byte above its row's maximum stays above 1.
+    for (size_t i = 0; i < kSysexToneParams; ++i) state.values[static_cast<size_t>(tone.indices[i])] = tone.values[i];
     toneName = tone.name.data();
     return true;
 }
