@@ -6,7 +6,13 @@
 
 class CMenuItem {
 public:
-    enum Flags : std::int32_t { kNoFlags = 0, kDisabled = 1 << 0, kTitle = 1 << 1, kChecked = 1 << 2, kSeparator = 1 << 3 };
+    enum Flags : std::int32_t {
+        kNoFlags = 0,
+        kDisabled = 1 << 0,
+        kTitle = 1 << 1,
+        kChecked = 1 << 2,
+        kSeparator = 1 << 3,
+    };
 
     explicit CMenuItem(std::string itemTitle, std::int32_t itemFlags = kNoFlags)
         : title(std::move(itemTitle)), flags(itemFlags) {}

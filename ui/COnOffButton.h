@@ -14,6 +14,7 @@ public:
     CMouseEventResult onMouseUp(CPoint& where, const CButtonState& buttons) override;
     std::int32_t onKeyDown(VstKeyCode& keyCode) override;
     bool isTypeOf(const char* className) const override;
+    std::int32_t getStyle() const { return style; }
 
 private:
     std::int32_t style;

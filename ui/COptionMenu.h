@@ -37,6 +37,8 @@ public:
     void draw(CDrawContext* context) override;
     CMouseEventResult onMouseDown(CPoint& where, const CButtonState& buttons) override;
     bool isTypeOf(const char* className) const override;
+    std::int32_t getStyle() const { return style; }
+    CBitmap* getBitmapWhenOpen() const { return bitmapWhenOpen; }
 
 private:
     std::vector<std::unique_ptr<CMenuItem>> entries;

@@ -51,7 +51,9 @@ TEST(AnimKnob, PicturesOfThePanelStripsAtTheirValues) {
     EXPECT_EQ(offsetAt(wheel, 8192.0f / 16383.0f), 63 * 136);
     EXPECT_EQ(offsetAt(wheel, 1.0f), 0);
 
-    auto* blank = f.add(new CAnimKnob(CRect(0, 0, 0, 0), &f.recorder, 4, new CBitmap("Missing.png")));
+    CBitmap* missing = new CBitmap("Missing.png");
+    auto* blank = f.add(new CAnimKnob(CRect(0, 0, 0, 0), &f.recorder, 4, missing));
+    missing->forget();
     EXPECT_EQ(blank->getNumSubPixmaps(), 0) << "a missing image gives no frames, not a division by 0";
 }
 

@@ -154,7 +154,8 @@ struct SilentEffect : AudioEffectX {
 
 // A platform whose event pump calls the editor's idle again, as a modal loop might.
 struct ReenteringPlatform : OffscreenPlatformFrame {
-    explicit ReenteringPlatform(AEffEditor& editorToReenter) : OffscreenPlatformFrame(60, 40), editor(editorToReenter) {}
+    explicit ReenteringPlatform(AEffEditor& editorToReenter)
+        : OffscreenPlatformFrame(60, 40), editor(editorToReenter) {}
     void processEvents(CFrame&) override {
         ++depth;
         maxDepth = std::max(maxDepth, depth);

@@ -59,10 +59,10 @@ struct FrameFixture {
         now += step;
         frame->idle();
     }
-    CMouseEventResult press(CPoint where, std::int32_t buttons = kLButton) { return frame->onMouseDown(where, buttons); }
-    CMouseEventResult move(CPoint where, std::int32_t buttons = kLButton) { return frame->onMouseMoved(where, buttons); }
-    CMouseEventResult release(CPoint where, std::int32_t buttons = kLButton) { return frame->onMouseUp(where, buttons); }
-    bool wheel(CPoint where, float distance, std::int32_t buttons = 0) { return frame->onWheel(where, distance, buttons); }
+    CMouseEventResult press(CPoint at, std::int32_t buttons = kLButton) { return frame->onMouseDown(at, buttons); }
+    CMouseEventResult move(CPoint at, std::int32_t buttons = kLButton) { return frame->onMouseMoved(at, buttons); }
+    CMouseEventResult release(CPoint at, std::int32_t buttons = kLButton) { return frame->onMouseUp(at, buttons); }
+    bool wheel(CPoint at, float distance, std::int32_t buttons = 0) { return frame->onWheel(at, distance, buttons); }
 
     Recorder recorder;
     CFrame* frame;
