@@ -2,7 +2,10 @@
 // the two wheels, the chord-memory button, reopening, and values set from other threads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <string>
+#include <vector>
 #include <cmath>
 #include <thread>
 
@@ -105,13 +108,32 @@ TEST(EditorControls, SwitchingChordMemoryOffReleasesEveryNoteAndSwitchingItOnDoe
     EXPECT_EQ(!startsOn, clickReleasesTheNote());
 }
 
-TEST(EditorControls, ReopeningBuildsNewControlsThatShowTheValuesSetWhileClosed) {
+// The titles of the option menu as it pops up from a click on the display; chooses the entry
+// titled `choice` when there is one.
+std::vector<std::string> popUpMenu(EditorFixture& f, const std::string& choice = "") {
+    auto& window = static_cast<OffscreenPlatformFrame&>(*f.editor->getFrame()->getPlatformFrame());
+    const CPoint display = EditorFixture::centreOf(*f.editor->displayLabel());
+    window.scriptPopupChoice(-1);
+    f.click(display);
+    std::vector<std::string> titles = window.lastPopupTitles();
+    const auto entry = std::find(titles.begin(), titles.end(), choice);
+    if (entry != titles.end()) {
+        window.scriptPopupChoice(static_cast<int>(entry - titles.begin()));
+        f.click(display);
+    }
+    return titles;
+}
+
+TEST(EditorControls, ReopeningKeepsTheOptionsAndShowsTheValuesSetWhileClosed) {
     EditorFixture f;
     ASSERT_TRUE(f.open());
+    popUpMenu(f, "Show patch name: On");
     f.editor->close();
     EXPECT_EQ(nullptr, f.editor->controlAt(param::vcffreq));
     for (int32_t index = 0; index < param::kNumParams; ++index) f.plugin->setParameter(index, 1.0f);
     ASSERT_TRUE(f.open());
+    const std::vector<std::string> titles = popUpMenu(f);
+    EXPECT_NE(titles.end(), std::find(titles.begin(), titles.end(), "Show patch name: Off"));
     int shown = 0;
     for (int32_t tag = 0; tag < param::kNumParams; ++tag) {
         const bool wheel = tag == param::pitchWheelPosition || tag == param::modWheelPosition;
