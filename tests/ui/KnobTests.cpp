@@ -1,6 +1,8 @@
 // Knobs: the picture drawn for a value, linear and fine dragging, the default click, wheel.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ToolkitRecorder.h"
 #include "ui/CAnimKnob.h"
 #include "ui/CBitmap.h"
@@ -57,6 +59,7 @@ TEST(AnimKnob, PicturesOfThePanelStripsAtTheirValues) {
     EXPECT_EQ(offsetAt(wheel, 8191.0f / 16383.0f), 63 * 136);
     EXPECT_EQ(offsetAt(wheel, 8192.0f / 16383.0f), 63 * 136);
     EXPECT_EQ(offsetAt(wheel, 1.0f), 0);
+    EXPECT_EQ(offsetAt(wheel, std::nanf("")), 17272) << "NaN from a host counts as the minimum";
 
     CBitmap* missing = new CBitmap("Missing.png");
     auto* blank = f.add(new CAnimKnob(CRect(0, 0, 0, 0), &f.recorder, 4, missing));
