@@ -8,9 +8,7 @@
 #include "host/VstInstance.h"
 #include "host/VstModule.h"
 
-namespace {
-
-TEST(EditorInModule, IsAnnouncedAndSizedBeforeOpeningAndWithoutADisplayDeclinesToOpen) {
+TEST(EditorInModule, IsSizedBeforeOpeningAndWithoutADisplayDeclinesToOpenAndKeepsPlaying) {
     unsetenv("DISPLAY");
     std::string error;
     std::shared_ptr<VstModule> module = VstModule::load(VELMORA_MODULE_PATH, error);
@@ -28,8 +26,6 @@ TEST(EditorInModule, IsAnnouncedAndSizedBeforeOpeningAndWithoutADisplayDeclinesT
     EXPECT_FALSE(instance->openEditor(0x2a00001));
     instance->idleEditor();
     instance->setParameter(14, 0.25f);
-    instance->process(256);
+    EXPECT_TRUE(instance->process(256));
     EXPECT_FLOAT_EQ(0.25f, instance->getParameter(14));
 }
-
-}  // namespace
