@@ -2,6 +2,8 @@
 // harmless on a machine without a display.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <string>
 
@@ -10,6 +12,9 @@
 
 TEST(EditorInModule, IsSizedBeforeOpeningAndWithoutADisplayDeclinesToOpenAndKeepsPlaying) {
     unsetenv("DISPLAY");
+    // Stays loaded, as in a host: unloading it would also unload the X and font libraries it
+    // brought in, and their caches for the life of the process would read as leaks.
+    dlopen(VELMORA_MODULE_PATH, RTLD_NOW | RTLD_NODELETE);
     std::string error;
     std::shared_ptr<VstModule> module = VstModule::load(VELMORA_MODULE_PATH, error);
     ASSERT_TRUE(module) << error;
