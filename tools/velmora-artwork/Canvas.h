@@ -3,7 +3,6 @@
 // image family shares (colours, rounded shapes, text in the panel's typeface).
 #include <cairo.h>
 
-#include <memory>
 #include <string>
 #include <string_view>
 

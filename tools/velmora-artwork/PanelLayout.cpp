@@ -40,7 +40,9 @@ constexpr std::array<PanelControl, 48> kControls{{
      {SliderLegend::Side::Left, 16.5, true}},
     {"dcoenvdepth", K::Slider, "VelmSliderHandle2.png", 232, 277, 116, "ENV", {}},
     {"dcolfo", K::Slider, "VelmSliderHandle2.png", 272, 277, 116, "LFO", {}},
-    {"benderrange", K::Slider, "VelmSliderHandle2.png", 311, 277, 116, "BEND\nRANGE", kBendRange},
+    {"benderrange", K::Slider, "VelmSliderHandle2.png", 311, 277, 116, "BEND\nRANGE", kBendRange,
+     // Slightly narrowed numbers keep "12" clear of the frame line left of the column.
+     {SliderLegend::Side::Left, 6.5, true}},
     {"portatime", K::Slider, "VelmSliderHandle2.png", 350, 277, 116, "PORTA\nTIME", {}},
     {"vcfhpf", K::Slider, "VelmSliderHandle3.png", 467, 96, 76, "HPF", kHpfSteps},
     {"vcffreq", K::Slider, "VelmSliderHandle3.png", 505, 96, 116, "FREQ", {}},
