@@ -3,7 +3,11 @@
 // shared by every editor in the process.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "vst/AEffEditor.h"
 #include "ui/FrameEditorInterface.h"
@@ -27,13 +31,16 @@ public:
     // menu or dialog that calls idle would otherwise re-enter the frame).
     void idle() override;
     bool setKnobMode(VstInt32 mode) override;
+    // Keys go to the frame's focus view. Some hosts send them from another thread than the
+    // one that idles the editor; such keys wait for the next idle, and the answer is whether
+    // the controls use that key at all.
     bool onKeyDown(VstKeyCode& keyCode) override;
     bool onKeyUp(VstKeyCode& keyCode) override;
 
     // FrameEditorInterface
     void beginEdit(std::int32_t index) override;
     void endEdit(std::int32_t index) override;
-    std::int32_t getKnobMode() const override { return knobMode; }
+    std::int32_t getKnobMode() const override { return knobMode.load(std::memory_order_relaxed); }
     bool beforeSizeChange(const CRect& newSize, const CRect& oldSize) override;
 
     CFrame* getFrame() const { return frame; }
@@ -45,6 +52,18 @@ protected:
     CFrame* frame = nullptr;
 
 private:
-    static inline std::int32_t knobMode = kCircularMode;
+    struct PendingKey {
+        VstKeyCode code;
+        bool down;
+    };
+    bool onKey(VstKeyCode& keyCode, bool down);
+    void dispatchPendingKeys();
+
+    // One mode for every editor in the process; hosts may set it from any thread.
+    static inline std::atomic<std::int32_t> knobMode{kCircularMode};
     bool inIdle = false;
+    std::atomic<std::thread::id> uiThread{};
+    std::atomic<bool> frameOpen{false};
+    std::mutex pendingKeysMutex;
+    std::vector<PendingKey> pendingKeys;
 };

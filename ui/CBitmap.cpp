@@ -1,5 +1,6 @@
 #include "ui/CBitmap.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <span>
@@ -7,6 +8,9 @@
 #include "ui/ResourceLookup.h"
 
 namespace {
+
+// Edges within this of a whole pixel count as on it.
+constexpr double kEdgeTolerance = 1e-6;
 
 struct PngReader {
     std::span<const unsigned char> bytes;
@@ -57,11 +61,15 @@ void CBitmap::draw(CDrawContext* context, const CRect& dest, const CPoint& offse
     if (surface == nullptr || dest.isEmpty()) return;
     cairo_t* cairo = context->getCairo();
     cairo_save(cairo);
-    // Whole-pixel placement keeps the pictures crisp; clipping to the image too means an area
-    // outside it draws nothing.
+    // Whole-pixel placement keeps the pictures crisp. A fractional bottom or right edge is cut
+    // down, so a strip's next picture never shows a partial row; clipping to the image too
+    // means an area outside it draws nothing.
     const double imageLeft = std::round(dest.left - offset.x);
     const double imageTop = std::round(dest.top - offset.y);
-    context->clipToPixels(dest);
+    const double left = std::round(dest.left);
+    const double top = std::round(dest.top);
+    context->clipToPixels(CRect(left, top, std::max(left, std::floor(dest.right + kEdgeTolerance)),
+                                std::max(top, std::floor(dest.bottom + kEdgeTolerance))));
     context->clipToPixels(CRect(imageLeft, imageTop, imageLeft + width, imageTop + height));
     cairo_set_source_surface(cairo, surface, imageLeft, imageTop);
     cairo_set_operator(cairo, CAIRO_OPERATOR_OVER);

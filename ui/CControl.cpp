@@ -1,6 +1,7 @@
 #include "ui/CControl.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "ui/CControlListener.h"
@@ -14,7 +15,10 @@ CControl::CControl(const CRect& viewSize, CControlListener* controlListener, std
     oldValue = 1.0f;
 }
 
-void CControl::setValue(float newValue) { value = std::clamp(newValue, vmin, vmax); }
+void CControl::setValue(float newValue) {
+    // A host may send anything; NaN would survive the clamp and reach the picture arithmetic.
+    value = std::isnan(newValue) ? vmin : std::clamp(newValue, vmin, vmax);
+}
 
 void CControl::setValueNormalized(float normalized) {
     setValue(vmin + std::clamp(normalized, 0.0f, 1.0f) * getRange());

@@ -10,6 +10,12 @@
 #include "params/ParamIndex.h"
 #include "params/ParamTable.h"
 
+// Fontconfig, which the labels' text reaches through cairo, keeps its configuration until the
+// process ends.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 namespace {
 
 using editor_test::EditorFixture;

@@ -1,6 +1,8 @@
 // Knobs: the picture drawn for a value, linear and fine dragging, the default click, wheel.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ToolkitRecorder.h"
 #include "ui/CAnimKnob.h"
 #include "ui/CBitmap.h"
@@ -39,6 +41,13 @@ TEST(AnimKnob, PicturesOfThePanelStripsAtTheirValues) {
     EXPECT_EQ(stripIndexAt(*f.platform, 60, 21), 126) << "drawn from the computed offset";
     EXPECT_EQ(stripIndexAt(*f.platform, 60, 20 + 42), 126) << "no row of the next picture";
 
+    CBitmap* shortStrip = makeStrip(10, 43, 3);
+    f.add(new CAnimKnob(CRect(200, 100, 210, 143.6), &f.recorder, 5, shortStrip));
+    shortStrip->forget();
+    f.frame->idle();
+    EXPECT_EQ(stripIndexAt(*f.platform, 205, 142), 0);
+    EXPECT_EQ(stripIndexAt(*f.platform, 205, 143), -1) << "a 0.6 px row is cut, not taken from picture 1";
+
     EXPECT_EQ(offsetAt(makeKnob(f, 42, 39, 128, 127), 1.0f), 4914);
     CAnimKnob* knob5 = makeKnob(f, 126, 126, 64, 64);
     EXPECT_EQ(offsetAt(knob5, 0.5f), 3906);
@@ -50,6 +59,7 @@ TEST(AnimKnob, PicturesOfThePanelStripsAtTheirValues) {
     EXPECT_EQ(offsetAt(wheel, 8191.0f / 16383.0f), 63 * 136);
     EXPECT_EQ(offsetAt(wheel, 8192.0f / 16383.0f), 63 * 136);
     EXPECT_EQ(offsetAt(wheel, 1.0f), 0);
+    EXPECT_EQ(offsetAt(wheel, std::nanf("")), 17272) << "NaN from a host counts as the minimum";
 
     CBitmap* missing = new CBitmap("Missing.png");
     auto* blank = f.add(new CAnimKnob(CRect(0, 0, 0, 0), &f.recorder, 4, missing));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "ToolkitRecorder.h"
@@ -212,6 +213,11 @@ TEST(GuiEditor, HostRequestsReachTheFrameAndEditsReachTheHost) {
     EXPECT_EQ(editor->knob->getValue(), 0.6f);
 
     plugin->dispatcher(plugin, effEditIdle, 0, 0, nullptr, 0);
+    std::thread([&] { EXPECT_EQ(plugin->dispatcher(plugin, effEditKeyDown, 0, VKEY_UP, nullptr, 0), 1); }).join();
+    EXPECT_EQ(editor->knob->getValue(), 0.6f) << "a key from another thread waits for idle";
+
+    plugin->dispatcher(plugin, effEditIdle, 0, 0, nullptr, 0);
+    EXPECT_FLOAT_EQ(editor->knob->getValue(), 0.7f);
     EXPECT_EQ(editor->platform->maxDepth, 1) << "idle does not re-enter itself";
     plugin->dispatcher(plugin, effEditClose, 0, 0, nullptr, 0);
     EXPECT_EQ(editor->getFrame(), nullptr);

@@ -36,7 +36,7 @@ X11ErrorTrap::X11ErrorTrap(Display* display) : display_(display), outer_(innermo
 X11ErrorTrap::~X11ErrorTrap() {
     // Errors of our requests arrive only while Xlib reads our connection; collect them now,
     // while the handler is still ours.
-    XSync(display_, False);
+    if (display_ != nullptr) XSync(display_, False);
     innermostTrap = outer_;
     std::lock_guard<std::mutex> lock(installMutex);
     if (--liveTraps == 0) {

@@ -17,6 +17,8 @@ public:
     // Waits for the server to answer every request made so far and tells whether any of them
     // failed since the trap was set (or since the last call).
     bool syncAndCheck();
+    // Call right after XCloseDisplay inside the trap: nothing is left to wait for.
+    void displayClosed() { display_ = nullptr; }
 
 private:
     friend int handleTrappedError(Display*, XErrorEvent*);

@@ -58,7 +58,7 @@ PixelRect pixelsOf(const CRect& r, int panelWidth, int panelHeight) {
 
 std::vector<PopupMenuEntry> popupEntriesOf(COptionMenu& menu) {
     std::vector<PopupMenuEntry> entries;
-    for (int32_t i = 0; i < menu.getNbEntries(); ++i) {
+    for (int i = 0; i < menu.getNbEntries(); ++i) {
         const CMenuItem* item = menu.getEntry(i);
         PopupMenuEntry entry;
         if (item != nullptr) {
@@ -152,6 +152,7 @@ X11PlatformFrame::~X11PlatformFrame() {
     }
     X11ErrorTrap closing(display_);
     XCloseDisplay(display_);
+    closing.displayClosed();
 }
 
 void X11PlatformFrame::processEvents(CFrame& frame) {
