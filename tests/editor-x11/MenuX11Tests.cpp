@@ -7,9 +7,12 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
+#include <map>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +28,8 @@ constexpr int kDisplayX = 400;
 constexpr int kDisplayY = 28;
 constexpr int kRockerLowerX = 527;
 constexpr int kRockerLowerY = 40;
+constexpr int kSaveButtonX = 585;
+constexpr int kSaveButtonY = 28;
 
 std::unique_ptr<EditorSession> startVelmora() {
     std::string error;
@@ -150,4 +155,45 @@ TEST(MenuX11, TheRockerLoadsTheNextFactoryPatchAndTheSoundChanges) {
     for (int32_t i = 0; i < param::kNumParams; ++i) changed += plugin.getParameter(i) != valuesBefore[static_cast<size_t>(i)];
     EXPECT_GT(changed, 0) << "no parameter changed: no other patch was loaded";
     EXPECT_NE(renderNote(plugin), before);
+}
+
+// The save button with a dialog program that answers a name without extension: the file is
+// written with the extension, and the patch tool reads back every value the host sees.
+TEST(MenuX11, SavingThroughTheButtonWritesAPatchTheToolReadsBack) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("velmora-save-x11-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    const std::string dialog = (folder / "dialog").string();
+    std::ofstream(dialog) << "#!/bin/sh\necho '" << (folder / "Saved").string() << "'\n";
+    chmod(dialog.c_str(), 0755);
+    setenv("VELMORA_ZENITY", dialog.c_str(), 1);
+    auto session = startVelmora();
+    unsetenv("VELMORA_ZENITY");
+    ASSERT_TRUE(session);
+    VstInstance& plugin = session->plugin();
+    for (const ParamInfo& row : ParamTable) plugin.setParameter(row.index, toNormalised(row, (row.minValue + row.maxValue + 1) / 2));
+
+    click(*session, kSaveButtonX, kSaveButtonY);
+    const std::string saved = (folder / "Saved.repatch").string();
+    ASSERT_TRUE(std::filesystem::exists(saved));
+
+    std::map<std::string, std::string> shown;  // key -> value text, as the tool prints them
+    FILE* tool = popen((std::string(VELMORA_PATCH_TOOL) + " show '" + saved + "'").c_str(), "r");
+    ASSERT_NE(tool, nullptr);
+    char line[256];
+    while (std::fgets(line, sizeof(line), tool) != nullptr) {
+        const std::string text(line);
+        const size_t keyEnd = text.find(' ');
+        const size_t valueStart = text.find_last_of(' ', text.size() - 2);
+        if (keyEnd != std::string::npos) shown[text.substr(0, keyEnd)] = text.substr(valueStart + 1, text.size() - valueStart - 2);
+    }
+    pclose(tool);
+    ASSERT_GE(shown.size(), 50u);
+    for (const ParamInfo& row : ParamTable) {
+        // The chord slots carry the chord memory; of two rows sharing a slot the tool shows one.
+        if (row.index >= param::chordcount || shown.count(row.key) == 0) continue;
+        const std::string hostText = plugin.parameterDisplay(row.index);
+        EXPECT_EQ(shown[row.key], hostText.substr(hostText.find_last_of(' ') + 1)) << row.key;
+    }
+    std::filesystem::remove_all(folder);
 }
