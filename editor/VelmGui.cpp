@@ -104,7 +104,8 @@ VelmGui::~VelmGui() {
 }
 
 bool VelmGui::open(void* parentWindow) {
-    if (frame != nullptr) return true;
+    // A host that opens again without closing may bring a new parent window: rebuild there.
+    if (frame != nullptr) close();
     usePanelImages();
     auto* background = new CBitmap(kBackgroundImage);
     const CPoint size = panelSize(*background);
