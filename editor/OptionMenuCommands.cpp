@@ -147,9 +147,15 @@ FileDialogResult OptionMenuCommands::chooseFile(const FileDialogRequest& request
     return result;
 }
 
+// A path too long for the buffer is a choice that cannot be used: the command then fails as
+// it would for a file it cannot read or write.
+bool OptionMenuCommands::userChose(const FileDialogResult& choice) noexcept {
+    return choice.outcome == FileDialogOutcome::chosen || choice.outcome == FileDialogOutcome::pathTooLong;
+}
+
 void OptionMenuCommands::loadThroughDialog() {
     const FileDialogResult choice = chooseFile(patchDialogRequest(FileDialogMode::open, plugin));
-    if (choice.outcome != FileDialogOutcome::chosen && choice.outcome != FileDialogOutcome::pathTooLong) return;
+    if (!userChose(choice)) return;
     if (choice.outcome == FileDialogOutcome::chosen && plugin.loadPatch(choice.path.c_str())) {
         rebuildMenu();
         surface.markFrameDirty();
@@ -161,7 +167,7 @@ void OptionMenuCommands::loadThroughDialog() {
 
 void OptionMenuCommands::saveThroughDialog() {
     const FileDialogResult choice = chooseFile(patchDialogRequest(FileDialogMode::save, plugin));
-    if (choice.outcome != FileDialogOutcome::chosen && choice.outcome != FileDialogOutcome::pathTooLong) return;
+    if (!userChose(choice)) return;
     if (choice.outcome == FileDialogOutcome::chosen && plugin.savePatch(choice.path.c_str())) {
         rebuildMenu();
     } else {
@@ -171,7 +177,7 @@ void OptionMenuCommands::saveThroughDialog() {
 
 void OptionMenuCommands::importThroughDialog() {
     const FileDialogResult choice = chooseFile(sysexDialogRequest(lastSysexPath));
-    if (choice.outcome != FileDialogOutcome::chosen && choice.outcome != FileDialogOutcome::pathTooLong) return;
+    if (!userChose(choice)) return;
     if (choice.outcome == FileDialogOutcome::chosen && plugin.importSysex(choice.path.c_str())) {
         std::snprintf(lastSysexPath, sizeof(lastSysexPath), "%s", choice.path.c_str());
     } else {

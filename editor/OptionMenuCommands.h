@@ -62,6 +62,7 @@ private:
     void initialisePatch();
     // Runs the dialog. Says so in the display when no dialog program exists.
     FileDialogResult chooseFile(const FileDialogRequest& request);
+    static bool userChose(const FileDialogResult& choice) noexcept;
     void setTitle(int32_t index, const char* title);
 
     MenuPlugin& plugin;

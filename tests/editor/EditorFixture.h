@@ -26,11 +26,10 @@ public:
     static inline std::vector<HostCall> hostCalls;
 
     static VstIntPtr hostCallback(AEffect*, VstInt32 opcode, VstInt32 index, VstIntPtr, void*, float opt) {
-        if (opcode == audioMasterVersion) return 2400;
         if (opcode == audioMasterAutomate || opcode == audioMasterBeginEdit || opcode == audioMasterEndEdit) {
             hostCalls.push_back({opcode, index, opt});
         }
-        return 0;
+        return opcode == audioMasterVersion ? 2400 : 0;
     }
     static std::unique_ptr<IPlatformFrame> offscreenWindow(void*, int width, int height) {
         return std::make_unique<OffscreenPlatformFrame>(width, height);
@@ -43,19 +42,17 @@ public:
 
     // Opens the window and runs the first idle pass, which paints the panel as a host's would.
     bool open() {
-        if (!editor->open(reinterpret_cast<void*>(uintptr_t{0x2a00001}))) return false;
-        editor->idle();
-        return true;
+        const bool opened = editor->open(reinterpret_cast<void*>(uintptr_t{0x2a00001}));
+        if (opened) editor->idle();
+        return opened;
     }
     CControl& control(int32_t tag) { return *editor->controlAt(tag); }
+    OffscreenPlatformFrame& window() { return static_cast<OffscreenPlatformFrame&>(*editor->getFrame()->getPlatformFrame()); }
 
-    // A press, moves and a release, in panel coordinates.
-    void press(CPoint at, int32_t buttons = kLButton) { editor->getFrame()->onMouseDown(at, buttons); }
-    void moveTo(CPoint at, int32_t buttons = kLButton) { editor->getFrame()->onMouseMoved(at, buttons); }
-    void release(CPoint at) {
-        CButtonState buttons(kLButton);
-        editor->getFrame()->onMouseUp(at, buttons);
-    }
+    // Mouse input in panel coordinates, left button.
+    void press(CPoint at) { editor->getFrame()->onMouseDown(at, kLButton); }
+    void moveTo(CPoint at) { editor->getFrame()->onMouseMoved(at, kLButton); }
+    void release(CPoint at) { editor->getFrame()->onMouseUp(at, kLButton); }
     void click(CPoint at) {
         press(at);
         release(at);
@@ -65,32 +62,22 @@ public:
         return {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     }
 
-    int automations(VstInt32 index) const {
-        int n = 0;
-        for (const HostCall& call : hostCalls) n += call.opcode == audioMasterAutomate && call.index == index;
-        return n;
-    }
-    const HostCall* lastAutomation(VstInt32 index) const {
-        for (auto call = hostCalls.rbegin(); call != hostCalls.rend(); ++call) {
-            if (call->opcode == audioMasterAutomate && call->index == index) return &*call;
+    // The host's automation requests for `index`, oldest first.
+    std::vector<float> automations(VstInt32 index) const {
+        std::vector<float> values;
+        for (const HostCall& call : hostCalls) {
+            if (call.opcode == audioMasterAutomate && call.index == index) values.push_back(call.value);
         }
-        return nullptr;
+        return values;
     }
 
-    // A note-on at the start of the next block, rendered at once.
+    // A note-on, rendered at once; then blocks render on this thread as the audio thread would.
     void playNote(int key) {
-        VstMidiEvent on{};
-        on.type = kVstMidiType;
-        on.byteSize = sizeof(VstMidiEvent);
-        on.midiData[0] = static_cast<char>(0x90);
-        on.midiData[1] = static_cast<char>(key);
-        on.midiData[2] = 100;
+        VstMidiEvent on{kVstMidiType, sizeof(VstMidiEvent), 0, 0, 0, 0, {char(0x90), char(key), 100, 0}, 0, 0, 0, 0};
         VstEvents events{1, 0, {reinterpret_cast<VstEvent*>(&on), nullptr}};
         plugin->processEvents(&events);
         processBlock();
     }
-
-    // Renders one block on this thread, carrying out what the editor posted to the engine.
     void processBlock(int32_t frames = 64) {
         std::vector<float> left(static_cast<size_t>(frames)), right(static_cast<size_t>(frames));
         float* outputs[2] = {left.data(), right.data()};

@@ -2,16 +2,19 @@
 // harmless on a machine without a display.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <cstdlib>
 #include <string>
 
 #include "host/VstInstance.h"
 #include "host/VstModule.h"
 
-namespace {
-
-TEST(EditorInModule, IsAnnouncedAndSizedBeforeOpeningAndWithoutADisplayDeclinesToOpen) {
+TEST(EditorInModule, IsSizedBeforeOpeningAndWithoutADisplayDeclinesToOpenAndKeepsPlaying) {
     unsetenv("DISPLAY");
+    // Stays loaded, as in a host: unloading it would also unload the X and font libraries it
+    // brought in, and their caches for the life of the process would read as leaks.
+    dlopen(VELMORA_MODULE_PATH, RTLD_NOW | RTLD_NODELETE);
     std::string error;
     std::shared_ptr<VstModule> module = VstModule::load(VELMORA_MODULE_PATH, error);
     ASSERT_TRUE(module) << error;
@@ -28,8 +31,6 @@ TEST(EditorInModule, IsAnnouncedAndSizedBeforeOpeningAndWithoutADisplayDeclinesT
     EXPECT_FALSE(instance->openEditor(0x2a00001));
     instance->idleEditor();
     instance->setParameter(14, 0.25f);
-    instance->process(256);
+    EXPECT_TRUE(instance->process(256));
     EXPECT_FLOAT_EQ(0.25f, instance->getParameter(14));
 }
-
-}  // namespace
