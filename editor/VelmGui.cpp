@@ -1,6 +1,10 @@
 #include "editor/VelmGui.h"
 
+#include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "editor/ControlFactory.h"
 #include "editor/ControlLayout.h"
@@ -55,6 +59,28 @@ CTextLabel* newDisplayLabel(const CRect& size, const CColor& colour) {
     return label;
 }
 
+// The images of one opening, each decoded once however many controls show it. The controls
+// hold their own references; the cache's go when the panel is built.
+class PanelImages {
+public:
+    PanelImages() = default;
+    PanelImages(const PanelImages&) = delete;
+    PanelImages& operator=(const PanelImages&) = delete;
+    ~PanelImages() {
+        for (const auto& [name, image] : decoded) image->forget();
+    }
+
+    CBitmap* named(const char* name) {
+        for (const auto& [decodedName, image] : decoded) {
+            if (decodedName == name) return image;
+        }
+        return decoded.emplace_back(name, new CBitmap(name)).second;
+    }
+
+private:
+    std::vector<std::pair<std::string_view, CBitmap*>> decoded;
+};
+
 // A panel image that fails to load still leaves a window of the editor's size.
 CPoint panelSize(const CBitmap& background) {
     if (background.getWidth() > 0 && background.getHeight() > 0) return {background.getWidth(), background.getHeight()};
@@ -78,7 +104,8 @@ VelmGui::~VelmGui() {
 }
 
 bool VelmGui::open(void* parentWindow) {
-    if (frame != nullptr) return true;
+    // A host that opens again without closing may bring a new parent window: rebuild there.
+    if (frame != nullptr) close();
     usePanelImages();
     auto* background = new CBitmap(kBackgroundImage);
     const CPoint size = panelSize(*background);
@@ -181,25 +208,15 @@ void VelmGui::reactToControl(int32_t tag, float value) {
 
 // ---- Building the panel -------------------------------------------------------------------
 
-// Rows are created in table order, so later rows lie on top. Each image is decoded once; the
-// controls hold their own references, and ours go when the panel is built.
+// Rows are created in table order, so later rows lie on top.
 void VelmGui::buildControls(CBitmap* background) {
     auto* panel = new CViewContainer(CRect(0, 0, background->getWidth(), background->getHeight()), background);
-    std::array<CBitmap*, kControlLayoutRows> images{};
-    for (std::size_t row = 0; row < ControlLayout.size(); ++row) {
-        const ControlLayoutRow& layout = ControlLayout[row];
-        for (std::size_t earlier = 0; earlier < row && images[row] == nullptr; ++earlier) {
-            if (images[earlier] != nullptr && std::string_view(ControlLayout[earlier].imageName) == layout.imageName) {
-                images[row] = images[earlier];
-                images[row]->remember();
-            }
-        }
-        if (images[row] == nullptr) images[row] = new CBitmap(layout.imageName);
-        CControl* control = createControl(layout, images[row], this);
-        controls[static_cast<std::size_t>(layout.tag)] = control;
+    PanelImages images;
+    for (const ControlLayoutRow& row : ControlLayout) {
+        CControl* control = createControl(row, images.named(row.imageName), this);
+        controls[static_cast<std::size_t>(row.tag)] = control;
         panel->addView(control);
     }
-    for (CBitmap* image : images) image->forget();
     frame->addView(panel);
 }
 
