@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "EditorSession.h"
+#include "HostedEditor.h"
 #include "params/ParamTable.h"
 
 namespace {
@@ -28,12 +28,12 @@ constexpr int kSliderTravel = 116;
 // A column inside every slider handle, whatever its width.
 constexpr int kInsideHandle = 5;
 
-std::unique_ptr<EditorSession> startVelmora() {
+std::unique_ptr<HostedEditor> startVelmora() {
     std::string error;
-    auto session = EditorSession::start(VELMORA_MODULE_PATH, error);
-    EXPECT_TRUE(session) << error;
-    if (session) session->idle(3);
-    return session;
+    auto hosted = HostedEditor::start(VELMORA_MODULE_PATH, error);
+    EXPECT_TRUE(hosted) << error;
+    if (hosted) hosted->idle(3);
+    return hosted;
 }
 
 size_t openDescriptors() {
@@ -80,9 +80,9 @@ std::thread actOnPopupMenu(std::function<void(Display*, int, int)> act) {
     });
 }
 
-void clickTheDisplay(EditorSession& session) {
-    Display* display = session.window().display();
-    XWarpPointer(display, None, session.window().id(), 0, 0, 0, 0, kDisplayX, kDisplayY);
+void clickTheDisplay(HostedEditor& hosted) {
+    Display* display = hosted.window().display();
+    XWarpPointer(display, None, hosted.window().id(), 0, 0, 0, 0, kDisplayX, kDisplayY);
     XTestFakeButtonEvent(display, 1, True, CurrentTime);
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
@@ -94,24 +94,24 @@ int countHostError(Display*, XErrorEvent*) {
     return 0;
 }
 
-std::vector<uint32_t> sliderColumn(EditorSession& session, int left) {
-    return session.pixels(left, kSliderTop, kInsideHandle * 2, kSliderTravel);
+std::vector<uint32_t> sliderColumn(HostedEditor& hosted, int left) {
+    return hosted.pixels(left, kSliderTop, kInsideHandle * 2, kSliderTravel);
 }
 
 }  // namespace
 
 TEST(EditorX11, DraggingASliderReportsOneGestureWithTheNewValue) {
-    auto session = startVelmora();
-    ASSERT_TRUE(session);
-    session->plugin().setParameter(kCutoffTag, 0.0f);
-    session->idle(2);
-    session->plugin().host().edits().clear();
+    auto hosted = startVelmora();
+    ASSERT_TRUE(hosted);
+    hosted->plugin().setParameter(kCutoffTag, 0.0f);
+    hosted->idle(2);
+    hosted->plugin().host().edits().clear();
 
     // From the middle of the track to near its top: the value jumps to the press, then rises.
-    session->drag(kCutoffLeft + kInsideHandle, kSliderTop + kSliderTravel / 2, kCutoffLeft + kInsideHandle,
+    hosted->drag(kCutoffLeft + kInsideHandle, kSliderTop + kSliderTravel / 2, kCutoffLeft + kInsideHandle,
                   kSliderTop + 10);
 
-    const std::vector<EditRecord> edits = session->plugin().host().edits().snapshot();
+    const std::vector<EditRecord> edits = hosted->plugin().host().edits().snapshot();
     ASSERT_GE(edits.size(), 3u);
     EXPECT_EQ(edits.front().kind, EditKind::beginEdit);
     EXPECT_EQ(edits.front().index, kCutoffTag);
@@ -124,37 +124,37 @@ TEST(EditorX11, DraggingASliderReportsOneGestureWithTheNewValue) {
         lastAutomated = edits[i].value;
     }
     EXPECT_GT(lastAutomated, 0.85f);
-    EXPECT_EQ(session->plugin().getParameter(kCutoffTag), lastAutomated);
+    EXPECT_EQ(hosted->plugin().getParameter(kCutoffTag), lastAutomated);
 }
 
 TEST(EditorX11, AValueSetByTheHostMovesTheControlOnTheNextIdle) {
-    auto session = startVelmora();
-    ASSERT_TRUE(session);
-    session->plugin().setParameter(kCutoffTag, 0.0f);
-    session->idle(2);
-    const auto cutoffAtZero = sliderColumn(*session, kCutoffLeft);
-    const auto resonanceBefore = sliderColumn(*session, kResonanceLeft);
+    auto hosted = startVelmora();
+    ASSERT_TRUE(hosted);
+    hosted->plugin().setParameter(kCutoffTag, 0.0f);
+    hosted->idle(2);
+    const auto cutoffAtZero = sliderColumn(*hosted, kCutoffLeft);
+    const auto resonanceBefore = sliderColumn(*hosted, kResonanceLeft);
 
-    session->plugin().setParameter(kCutoffTag, 1.0f);
-    EXPECT_EQ(sliderColumn(*session, kCutoffLeft), cutoffAtZero) << "drawn before any idle";
-    session->idle(1);
-    EXPECT_NE(sliderColumn(*session, kCutoffLeft), cutoffAtZero);
-    EXPECT_EQ(sliderColumn(*session, kResonanceLeft), resonanceBefore);
+    hosted->plugin().setParameter(kCutoffTag, 1.0f);
+    EXPECT_EQ(sliderColumn(*hosted, kCutoffLeft), cutoffAtZero) << "drawn before any idle";
+    hosted->idle(1);
+    EXPECT_NE(sliderColumn(*hosted, kCutoffLeft), cutoffAtZero);
+    EXPECT_EQ(sliderColumn(*hosted, kResonanceLeft), resonanceBefore);
     // No gesture: a host's own change is not reported back to it.
-    EXPECT_TRUE(session->plugin().host().edits().snapshot().empty());
+    EXPECT_TRUE(hosted->plugin().host().edits().snapshot().empty());
 }
 
 // Fifty openings leave no descriptor behind (each opening has its own X connection); the
 // sanitizer build checks the memory.
 TEST(EditorX11, OpeningAndClosingFiftyTimesLeaksNothing) {
-    auto session = startVelmora();
-    ASSERT_TRUE(session);
-    session->plugin().closeEditor();
+    auto hosted = startVelmora();
+    ASSERT_TRUE(hosted);
+    hosted->plugin().closeEditor();
     const size_t descriptors = openDescriptors();
     for (int i = 0; i < 50; ++i) {
-        ASSERT_TRUE(session->openEditor()) << "opening " << i;
-        session->idle(2, 1);
-        session->plugin().closeEditor();
+        ASSERT_TRUE(hosted->openEditor()) << "opening " << i;
+        hosted->idle(2, 1);
+        hosted->plugin().closeEditor();
     }
     EXPECT_EQ(openDescriptors(), descriptors);
 }
@@ -163,16 +163,16 @@ TEST(EditorX11, OpeningAndClosingFiftyTimesLeaksNothing) {
 // dead window must neither end the process nor reach the host's error handler, and the
 // host's handler stays installed.
 TEST(EditorX11, TheHostDestroyingItsWindowFirstIsSurvived) {
-    auto session = startVelmora();
-    ASSERT_TRUE(session);
+    auto hosted = startVelmora();
+    ASSERT_TRUE(hosted);
     hostErrors = 0;
     const XErrorHandler before = XSetErrorHandler(countHostError);
 
-    session->window().destroyWindow();
-    session->plugin().setParameter(kCutoffTag, 0.25f);
-    session->idle(5);
-    session->plugin().setParameter(kCutoffTag, 0.75f);
-    session->plugin().closeEditor();
+    hosted->window().destroyWindow();
+    hosted->plugin().setParameter(kCutoffTag, 0.25f);
+    hosted->idle(5);
+    hosted->plugin().setParameter(kCutoffTag, 0.75f);
+    hosted->plugin().closeEditor();
 
     EXPECT_EQ(hostErrors, 0);
     EXPECT_EQ(XSetErrorHandler(before), countHostError);
@@ -182,46 +182,46 @@ TEST(EditorX11, TheHostDestroyingItsWindowFirstIsSurvived) {
 // editor's connection, the host keeps setting values, and closing still returns at once.
 TEST(EditorX11, AHostThatNeverIdlesDoesNotHang) {
     std::string error;
-    auto session = EditorSession::start(VELMORA_MODULE_PATH, error);
-    ASSERT_TRUE(session) << error;
+    auto hosted = HostedEditor::start(VELMORA_MODULE_PATH, error);
+    ASSERT_TRUE(hosted) << error;
     const auto started = std::chrono::steady_clock::now();
-    Display* display = session->window().display();
+    Display* display = hosted->window().display();
     for (int i = 0; i < 200; ++i) {
-        session->plugin().setParameter(kCutoffTag, static_cast<float>(i % 100) / 100.0f);
-        XWarpPointer(display, None, session->window().id(), 0, 0, 0, 0, kCutoffLeft + kInsideHandle,
+        hosted->plugin().setParameter(kCutoffTag, static_cast<float>(i % 100) / 100.0f);
+        XWarpPointer(display, None, hosted->window().id(), 0, 0, 0, 0, kCutoffLeft + kInsideHandle,
                      kSliderTop + i % kSliderTravel);
     }
     XSync(display, False);
-    session->plugin().closeEditor();
+    hosted->plugin().closeEditor();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
-    EXPECT_TRUE(session->plugin().host().edits().snapshot().empty());
+    EXPECT_TRUE(hosted->plugin().host().edits().snapshot().empty());
 }
 
 // The pop-up menu in its own window: Escape dismisses it with only the menu's begin and end
 // reported; a click on "Initialize Patch" sets every parameter back to its default.
 TEST(EditorX11, ThePopUpMenuIsDismissedByEscapeAndChoosesWithTheMouse) {
-    auto session = startVelmora();
-    ASSERT_TRUE(session);
-    session->plugin().setParameter(kCutoffTag, 0.123f);
-    session->idle(2);
-    session->plugin().host().edits().clear();
+    auto hosted = startVelmora();
+    ASSERT_TRUE(hosted);
+    hosted->plugin().setParameter(kCutoffTag, 0.123f);
+    hosted->idle(2);
+    hosted->plugin().host().edits().clear();
 
     std::thread user = actOnPopupMenu([](Display* display, int, int) {
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Escape), True, CurrentTime);
         XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Escape), False, CurrentTime);
         XSync(display, False);
     });
-    clickTheDisplay(*session);
-    session->idle(3);  // returns once the menu is gone
+    clickTheDisplay(*hosted);
+    hosted->idle(3);  // returns once the menu is gone
     user.join();
     // The display's own gesture brackets the menu's; nothing is chosen, nothing automated.
     std::vector<EditKind> menuEdits;
-    for (const EditRecord& e : session->plugin().host().edits().snapshot()) {
+    for (const EditRecord& e : hosted->plugin().host().edits().snapshot()) {
         EXPECT_NE(e.kind, EditKind::automate) << "parameter " << e.index;
         if (e.index == kMenuTag) menuEdits.push_back(e.kind);
     }
     EXPECT_EQ(menuEdits, (std::vector<EditKind>{EditKind::beginEdit, EditKind::endEdit}));
-    EXPECT_EQ(session->plugin().getParameter(kCutoffTag), 0.123f);
+    EXPECT_EQ(hosted->plugin().getParameter(kCutoffTag), 0.123f);
 
     user = actOnPopupMenu([](Display* display, int menuX, int menuY) {
         const int rowY = menuY + 1 + kInitializeEntry * kMenuRowHeight + kMenuRowHeight / 2;
@@ -230,12 +230,12 @@ TEST(EditorX11, ThePopUpMenuIsDismissedByEscapeAndChoosesWithTheMouse) {
         XTestFakeButtonEvent(display, 1, False, CurrentTime);
         XSync(display, False);
     });
-    clickTheDisplay(*session);
-    session->idle(3);
+    clickTheDisplay(*hosted);
+    hosted->idle(3);
     user.join();
     for (const ParamInfo& row : ParamTable) {
         const ParamInfo* last = lastRowForIndex(row.index);
-        EXPECT_EQ(session->plugin().getParameter(row.index), toNormalised(*last, last->defaultValue))
+        EXPECT_EQ(hosted->plugin().getParameter(row.index), toNormalised(*last, last->defaultValue))
             << row.key;
     }
 }

@@ -13,14 +13,14 @@
 #include <fstream>
 #include <thread>
 
-#include "EditorSession.h"
+#include "HostedEditor.h"
 #include "params/ParamTable.h"
 
 namespace {
 
-std::unique_ptr<EditorSession> startVelmora() {
+std::unique_ptr<HostedEditor> startVelmora() {
     std::string error;
-    auto session = EditorSession::start(VELMORA_MODULE_PATH, error);
+    auto session = HostedEditor::start(VELMORA_MODULE_PATH, error);
     EXPECT_TRUE(session) << error;
     if (session) session->idle(3);
     return session;

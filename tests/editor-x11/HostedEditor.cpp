@@ -1,5 +1,5 @@
-// Driving an open editor on the test's X server; see EditorSession.h.
-#include "EditorSession.h"
+// Driving an open editor on the test's X server; see HostedEditor.h.
+#include "HostedEditor.h"
 
 #include <X11/extensions/XTest.h>
 #include <unistd.h>
@@ -10,13 +10,13 @@ namespace {
 constexpr int kViewableTimeoutMs = 5000;
 }
 
-std::unique_ptr<EditorSession> EditorSession::start(const std::string& modulePath, std::string& error) {
-    std::unique_ptr<EditorSession> session(new EditorSession);
-    session->module_ = VstModule::load(modulePath, error);
-    if (!session->module_) return nullptr;
-    session->plugin_ = session->module_->instantiate(error);
-    if (!session->plugin_) return nullptr;
-    VstInstance& plugin = *session->plugin_;
+std::unique_ptr<HostedEditor> HostedEditor::start(const std::string& modulePath, std::string& error) {
+    std::unique_ptr<HostedEditor> hosted(new HostedEditor);
+    hosted->module_ = VstModule::load(modulePath, error);
+    if (!hosted->module_) return nullptr;
+    hosted->plugin_ = hosted->module_->instantiate(error);
+    if (!hosted->plugin_) return nullptr;
+    VstInstance& plugin = *hosted->plugin_;
     plugin.open();
     plugin.setSampleRate(44100.0);
     plugin.setBlockSize(512);
@@ -26,26 +26,26 @@ std::unique_ptr<EditorSession> EditorSession::start(const std::string& modulePat
         error = "no editor rectangle";
         return nullptr;
     }
-    session->window_ = HostWindow::create(rect->right - rect->left, rect->bottom - rect->top, "editor test", error);
-    if (!session->window_) return nullptr;
-    if (!session->window_->waitUntilViewable(kViewableTimeoutMs)) {
+    hosted->window_ = HostWindow::create(rect->right - rect->left, rect->bottom - rect->top, "editor test", error);
+    if (!hosted->window_) return nullptr;
+    if (!hosted->window_->waitUntilViewable(kViewableTimeoutMs)) {
         error = "the host window never became viewable";
         return nullptr;
     }
-    if (!session->openEditor()) {
+    if (!hosted->openEditor()) {
         error = "effEditOpen refused";
         return nullptr;
     }
-    return session;
+    return hosted;
 }
 
-EditorSession::~EditorSession() {
+HostedEditor::~HostedEditor() {
     if (plugin_) plugin_->close();
 }
 
-bool EditorSession::openEditor() { return plugin_->openEditor(static_cast<uintptr_t>(window_->id())); }
+bool HostedEditor::openEditor() { return plugin_->openEditor(static_cast<uintptr_t>(window_->id())); }
 
-void EditorSession::idle(int passes, int intervalMs) {
+void HostedEditor::idle(int passes, int intervalMs) {
     for (int i = 0; i < passes; ++i) {
         window_->pumpEvents();
         plugin_->idleEditor();
@@ -53,7 +53,7 @@ void EditorSession::idle(int passes, int intervalMs) {
     }
 }
 
-void EditorSession::movePointer(int x, int y) {
+void HostedEditor::movePointer(int x, int y) {
     Display* display = window_->display();
     int rootX = 0;
     int rootY = 0;
@@ -63,7 +63,7 @@ void EditorSession::movePointer(int x, int y) {
     XFlush(display);
 }
 
-void EditorSession::drag(int fromX, int fromY, int toX, int toY, int steps) {
+void HostedEditor::drag(int fromX, int fromY, int toX, int toY, int steps) {
     Display* display = window_->display();
     movePointer(fromX, fromY);
     idle(2);
@@ -79,7 +79,7 @@ void EditorSession::drag(int fromX, int fromY, int toX, int toY, int steps) {
     idle(3);
 }
 
-std::vector<uint32_t> EditorSession::pixels(int x, int y, int width, int height) {
+std::vector<uint32_t> HostedEditor::pixels(int x, int y, int width, int height) {
     std::vector<uint32_t> out;
     cairo_surface_t* image = captureWindow(window_->display(), window_->id());
     if (image == nullptr) return out;

@@ -11,12 +11,12 @@
 #include "host/VstModule.h"
 #include "tools/velmora-editor/HostWindow.h"
 
-class EditorSession {
+class HostedEditor {
 public:
     // Loads and starts the module, makes a host window of the editor's size and opens the
     // editor in it. Null, with `error` set, at the first step that fails.
-    static std::unique_ptr<EditorSession> start(const std::string& modulePath, std::string& error);
-    ~EditorSession();
+    static std::unique_ptr<HostedEditor> start(const std::string& modulePath, std::string& error);
+    ~HostedEditor();
 
     VstInstance& plugin() { return *plugin_; }
     HostWindow& window() { return *window_; }
@@ -31,7 +31,7 @@ public:
     std::vector<uint32_t> pixels(int x, int y, int width, int height);
 
 private:
-    EditorSession() = default;
+    HostedEditor() = default;
     void movePointer(int x, int y);
 
     std::shared_ptr<VstModule> module_;
