@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <dirent.h>
 
 #include <chrono>
+#include <functional>
+#include <thread>
 #include <vector>
 
 #include "EditorSession.h"
+#include "params/ParamTable.h"
 
 namespace {
 
@@ -38,6 +43,49 @@ size_t openDescriptors() {
         closedir(dir);
     }
     return count;
+}
+
+// The option menu: the display opens it; its rows are 20 px, "Initialize Patch" is entry 12.
+constexpr int kDisplayX = 410;
+constexpr int kDisplayY = 27;
+constexpr int kMenuTag = 12347;
+constexpr int kInitializeEntry = 12;
+constexpr int kMenuRowHeight = 20;
+
+// Plays the user at the open pop-up menu, from a thread and connection of its own while the
+// editor's idle call waits inside the menu: waits for the override-redirect window to show,
+// then runs `act` with the display and the menu's top-left corner on the screen.
+std::thread actOnPopupMenu(std::function<void(Display*, int, int)> act) {
+    return std::thread([act = std::move(act)] {
+        Display* display = XOpenDisplay(nullptr);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline) {
+            Window root = 0, parent = 0, *children = nullptr;
+            unsigned int count = 0;
+            XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+            for (unsigned int i = 0; i < count; ++i) {
+                XWindowAttributes a{};
+                if (XGetWindowAttributes(display, children[i], &a) && a.override_redirect &&
+                    a.map_state == IsViewable) {
+                    XFree(children);
+                    act(display, a.x, a.y);
+                    XCloseDisplay(display);
+                    return;
+                }
+            }
+            if (children != nullptr) XFree(children);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        XCloseDisplay(display);  // never opened: the editor's idle stays blocked and the test times out
+    });
+}
+
+void clickTheDisplay(EditorSession& session) {
+    Display* display = session.window().display();
+    XWarpPointer(display, None, session.window().id(), 0, 0, 0, 0, kDisplayX, kDisplayY);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
 }
 
 int hostErrors = 0;
@@ -147,4 +195,47 @@ TEST(EditorX11, AHostThatNeverIdlesDoesNotHang) {
     session->plugin().closeEditor();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
     EXPECT_TRUE(session->plugin().host().edits().snapshot().empty());
+}
+
+// The pop-up menu in its own window: Escape dismisses it with only the menu's begin and end
+// reported; a click on "Initialize Patch" sets every parameter back to its default.
+TEST(EditorX11, ThePopUpMenuIsDismissedByEscapeAndChoosesWithTheMouse) {
+    auto session = startVelmora();
+    ASSERT_TRUE(session);
+    session->plugin().setParameter(kCutoffTag, 0.123f);
+    session->idle(2);
+    session->plugin().host().edits().clear();
+
+    std::thread user = actOnPopupMenu([](Display* display, int, int) {
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Escape), True, CurrentTime);
+        XTestFakeKeyEvent(display, XKeysymToKeycode(display, XK_Escape), False, CurrentTime);
+        XSync(display, False);
+    });
+    clickTheDisplay(*session);
+    session->idle(3);  // returns once the menu is gone
+    user.join();
+    // The display's own gesture brackets the menu's; nothing is chosen, nothing automated.
+    std::vector<EditKind> menuEdits;
+    for (const EditRecord& e : session->plugin().host().edits().snapshot()) {
+        EXPECT_NE(e.kind, EditKind::automate) << "parameter " << e.index;
+        if (e.index == kMenuTag) menuEdits.push_back(e.kind);
+    }
+    EXPECT_EQ(menuEdits, (std::vector<EditKind>{EditKind::beginEdit, EditKind::endEdit}));
+    EXPECT_EQ(session->plugin().getParameter(kCutoffTag), 0.123f);
+
+    user = actOnPopupMenu([](Display* display, int menuX, int menuY) {
+        const int rowY = menuY + 1 + kInitializeEntry * kMenuRowHeight + kMenuRowHeight / 2;
+        XTestFakeMotionEvent(display, DefaultScreen(display), menuX + 30, rowY, CurrentTime);
+        XTestFakeButtonEvent(display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        XSync(display, False);
+    });
+    clickTheDisplay(*session);
+    session->idle(3);
+    user.join();
+    for (const ParamInfo& row : ParamTable) {
+        const ParamInfo* last = lastRowForIndex(row.index);
+        EXPECT_EQ(session->plugin().getParameter(row.index), toNormalised(*last, last->defaultValue))
+            << row.key;
+    }
 }
