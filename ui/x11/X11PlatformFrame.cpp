@@ -6,7 +6,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <cairo-xlib.h>
 #include <cairo.h>
 #include <fcntl.h>
 
@@ -18,6 +17,7 @@
 #include "ui/CFrame.h"
 #include "ui/COptionMenu.h"
 #include "ui/x11/X11ErrorTrap.h"
+#include "ui/x11/X11ImageCopy.h"
 #include "ui/x11/X11InputMapping.h"
 #include "ui/x11/X11PopupMenu.h"
 
@@ -103,7 +103,7 @@ private:
     Window window_ = 0;
     bool windowDestroyed_ = false;  // by the host, with its own window
     cairo_surface_t* buffer_ = nullptr;
-    cairo_surface_t* windowSurface_ = nullptr;
+    std::unique_ptr<X11ImageCopy> toWindow_;
     bool bufferComplete_ = false;  // the whole panel has been drawn once
 };
 
@@ -135,10 +135,11 @@ bool X11PlatformFrame::createWindow(Window parent) {
     XMapWindow(display_, window_);
 
     buffer_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
-    windowSurface_ = cairo_xlib_surface_create(display_, window_, parentAttributes.visual, width_, height_);
+    if (cairo_surface_status(buffer_) != CAIRO_STATUS_SUCCESS) return false;
+    toWindow_ = std::make_unique<X11ImageCopy>(display_, window_, parentAttributes.visual, parentAttributes.depth,
+                                               buffer_);
     XFlush(display_);
-    return cairo_surface_status(buffer_) == CAIRO_STATUS_SUCCESS &&
-           cairo_surface_status(windowSurface_) == CAIRO_STATUS_SUCCESS;
+    return toWindow_->valid();
 }
 
 // Destroy the window (unless the host already did, with its own), free the surfaces, then
@@ -147,7 +148,7 @@ X11PlatformFrame::~X11PlatformFrame() {
     {
         X11ErrorTrap trap(display_);
         if (window_ != 0 && !windowDestroyed_) XDestroyWindow(display_, window_);
-        if (windowSurface_ != nullptr) cairo_surface_destroy(windowSurface_);
+        toWindow_.reset();
         if (buffer_ != nullptr) cairo_surface_destroy(buffer_);
     }
     X11ErrorTrap closing(display_);
@@ -263,15 +264,8 @@ void X11PlatformFrame::drawIntoBuffer(CFrame& frame, const PixelRect& r) {
 }
 
 void X11PlatformFrame::copyToWindow(const PixelRect& r) {
-    if (windowDestroyed_ || windowSurface_ == nullptr) return;
-    cairo_surface_flush(buffer_);
-    cairo_t* cr = cairo_create(windowSurface_);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, buffer_, 0, 0);
-    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
-    cairo_fill(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(windowSurface_);
+    if (windowDestroyed_ || !toWindow_) return;
+    toWindow_->copy(r.x, r.y, r.width, r.height);
 }
 
 void X11PlatformFrame::serviceWhileModal() {

@@ -4,13 +4,15 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
-#include <cairo-xlib.h>
 #include <cairo.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
+
+#include "ui/x11/X11ImageCopy.h"
 
 namespace {
 
@@ -125,8 +127,8 @@ private:
     PopupMenuModel model_;
     PopupPlacement placement_;
     Window window_ = 0;
-    cairo_surface_t* windowSurface_ = nullptr;
     cairo_surface_t* buffer_ = nullptr;
+    std::unique_ptr<X11ImageCopy> toWindow_;
     bool grabbedPointer_ = false;
     bool grabbedKeyboard_ = false;
     Outcome outcome_ = Outcome::open;
@@ -163,9 +165,9 @@ bool PopupMenuWindow::open(Window panel, int x, int y) {
     XChangeProperty(display_, window_, type, XA_ATOM, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(&popupType), 1);
 
-    windowSurface_ = cairo_xlib_surface_create(display_, window_, DefaultVisual(display_, screen), placement_.width,
-                                               placement_.height);
     buffer_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, placement_.width, placement_.height);
+    toWindow_ = std::make_unique<X11ImageCopy>(display_, window_, DefaultVisual(display_, screen),
+                                               DefaultDepth(display_, screen), buffer_);
     XMapRaised(display_, window_);
     redraw();
 
@@ -315,12 +317,7 @@ void PopupMenuWindow::redraw() {
     for (int entry = model_.firstVisible(); entry < last; ++entry) drawRow(cr, entry);
     cairo_destroy(cr);
 
-    cairo_t* out = cairo_create(windowSurface_);
-    cairo_set_source_surface(out, buffer_, 0, 0);
-    cairo_set_operator(out, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(out);
-    cairo_destroy(out);
-    cairo_surface_flush(windowSurface_);
+    toWindow_->copy(0, 0, placement_.width, placement_.height);
     XFlush(display_);
 }
 
@@ -349,9 +346,9 @@ void PopupMenuWindow::destroy() {
     if (grabbedPointer_) XUngrabPointer(display_, CurrentTime);
     if (grabbedKeyboard_) XUngrabKeyboard(display_, CurrentTime);
     grabbedPointer_ = grabbedKeyboard_ = false;
-    if (windowSurface_ != nullptr) cairo_surface_destroy(windowSurface_);
+    toWindow_.reset();
     if (buffer_ != nullptr) cairo_surface_destroy(buffer_);
-    windowSurface_ = buffer_ = nullptr;
+    buffer_ = nullptr;
     if (window_ != 0) XDestroyWindow(display_, window_);
     window_ = 0;
     XFlush(display_);
