@@ -7,8 +7,8 @@
 #include "editor/MenuCommandSurface.h"
 #include "editor/MenuPlugin.h"
 #include "editor/StatusDisplay.h"
-#include "ui/COptionMenu.h"
 #include "params/ParamIndex.h"
+#include "ui/COptionMenu.h"
 
 namespace {
 

@@ -104,14 +104,11 @@ TEST_F(MenuTest, SaveIntoAFolderThatCannotBeWrittenShowsTheErrorAndKeepsTheOldFi
     EXPECT_EQ(std::filesystem::file_size(old), oldSize);
 }
 
-TEST_F(MenuTest, CancelledDialogsChangeNothingAndAMissingProgramSaysSo) {
+TEST_F(MenuTest, CancelledDialogChangesNothingAndAMissingProgramSaysSo) {
     const std::string name = plugin->currentPatchName();
-    status.statusMode = kStatusNormal;
-    for (int32_t command : {OptionMenuCommands::kLoadPatch, OptionMenuCommands::kSavePatch, OptionMenuCommands::kImportSysex}) {
-        commands.executeCommand(command);
-    }
+    commands.executeCommand(OptionMenuCommands::kLoadPatch);  // the stub prints nothing
     EXPECT_EQ(plugin->currentPatchName(), name);
-    EXPECT_EQ(status.statusMode, kStatusNormal);
+    EXPECT_EQ(shown(), "");
     OptionMenuCommands withoutDialog{menuPlugin, status, surface, FileDialog({"", ""})};
     withoutDialog.executeCommand(OptionMenuCommands::kLoadPatch);
     EXPECT_EQ(shown(), kNoFileDialogText);

@@ -48,10 +48,9 @@ protected:
         commands.attachMenu(&menu);
     }
     ~MenuTest() override {
-        for (CBaseObject* view : {static_cast<CBaseObject*>(&displayText), static_cast<CBaseObject*>(&displayHighlight),
-                                  static_cast<CBaseObject*>(&menu)}) {
-            view->forget();
-        }
+        displayText.forget();
+        displayHighlight.forget();
+        menu.forget();
     }
 
     std::string savePatchAs(const std::string& name) {

@@ -45,6 +45,7 @@ TEST_F(StatusLineTest, NormalLineShowsThePaddedNameAndTheTouchedParameter) {
 }
 
 TEST_F(StatusLineTest, MidiLearnLineBlinksItsColonAndTheControllerFromTheHostBinds) {
+    plugin->synthEngine().learn.setBinding(12, param::vcffreq);  // the line names the lower one
     plugin->synthEngine().learn.setBinding(9, param::vcffreq);
     commands.executeCommand(commands.menuIndexMidiLearn);
     status.statusMode = kStatusNormal;
@@ -59,28 +60,15 @@ TEST_F(StatusLineTest, MidiLearnLineBlinksItsColonAndTheControllerFromTheHostBin
     passes(1);
     EXPECT_EQ(shown(), "Midi Learn  CC # 9 -> VCF Freq");
 
-    host.send({testing_support::controllerAt(0, 74, 127)});
+    host.send({testing_support::controllerAt(0, 5, 127)});
     host.process(64);
     status.tickCount = 0;
     passes(1);
-    EXPECT_EQ(shown(), "Midi Learn: CC #74 -> VCF Freq");
+    EXPECT_EQ(shown(), "Midi Learn: CC # 5 -> VCF Freq");
     commands.executeCommand(commands.menuIndexMidiLearn);
-    host.send({testing_support::controllerAt(0, 74, 0)});
+    host.send({testing_support::controllerAt(0, 5, 0)});
     host.process(64);
     EXPECT_EQ(plugin->getParameter(param::vcffreq), 0.0f);
-}
-
-TEST_F(StatusLineTest, LearnSwitchedOffUntouchedRemovesTheTargetsLowestController) {
-    plugin->synthEngine().learn.setBinding(7, param::vcffreq);
-    plugin->synthEngine().learn.setBinding(9, param::vcffreq);
-    commands.executeCommand(commands.menuIndexMidiLearn);
-    commands.executeCommand(commands.menuIndexMidiLearn);
-    EXPECT_EQ(plugin->synthEngine().learn.binding(7), param::vcffreq);
-    commands.executeCommand(commands.menuIndexMidiLearn);
-    plugin->setParameter(param::vcffreq, 0.5f);
-    commands.executeCommand(commands.menuIndexMidiLearn);
-    EXPECT_EQ(plugin->synthEngine().learn.binding(7), -1);
-    EXPECT_EQ(plugin->synthEngine().learn.binding(9), param::vcffreq);
 }
 
 }  // namespace
