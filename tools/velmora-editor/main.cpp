@@ -3,6 +3,7 @@
 // host, and can save a screenshot of the window. Single-threaded: this thread is the host's
 // editor thread; no audio runs.
 #include <poll.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,11 @@ namespace {
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kViewableTimeoutMs = 5000;
+
+// Ctrl+C or a termination request ends the loop, so the editor and the plug-in are closed as
+// a host closes them.
+volatile sig_atomic_t stopRequested = 0;
+void requestStop(int) { stopRequested = 1; }
 
 int fail(int code, const std::string& message) {
     std::fprintf(stderr, "velmora-editor: error: %s\n", message.c_str());
@@ -86,12 +92,14 @@ int main(int argc, char** argv) {
                 window->height());
     std::fflush(stdout);
 
+    signal(SIGINT, requestStop);
+    signal(SIGTERM, requestStop);
     EditReporter reporter(*plugin, stdout);
     const auto started = std::chrono::steady_clock::now();
     const auto period = std::chrono::milliseconds(options.idleMs);
     auto tick = started;
     int exitCode = 0;
-    while (window->pumpEvents()) {
+    while (!stopRequested && window->pumpEvents()) {
         plugin->idleEditor();
         reporter.report();
         const int32_t width = plugin->host().requestedWindowWidth();
