@@ -11,8 +11,8 @@
 
 namespace {
 
-// Virtual keys of the VST 2.4 interface (VstKeyCode::virt).
-enum VirtualKey : unsigned char {
+// Virtual keys of the VST 2.4 interface (VstKeyCode::virt), all that a keyboard can send.
+enum VstVirtualKey : unsigned char {
     kVkBack = 1, kVkTab = 2, kVkReturn = 4, kVkEscape = 6, kVkSpace = 7, kVkNext = 8, kVkEnd = 9,
     kVkHome = 10, kVkLeft = 11, kVkUp = 12, kVkRight = 13, kVkDown = 14, kVkPageUp = 15,
     kVkPageDown = 16, kVkEnter = 19, kVkInsert = 21, kVkDelete = 22, kVkNumpad0 = 24, kVkF1 = 40,

@@ -29,7 +29,6 @@ constexpr long kPanelEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask
 // One idle pass handles at most this many events, so a flood cannot hold the host's thread.
 constexpr int kMaxEventsPerPass = 1000;
 constexpr long kXembedMapped = 1;
-constexpr int32_t kButtonBits = 0x1f << 1;
 
 struct PixelRect {
     int x = 0;
@@ -186,7 +185,7 @@ void X11PlatformFrame::dispatch(CFrame& frame, XEvent& event) {
     case ButtonPress:
     case ButtonRelease: {
         CPoint where(event.xbutton.x, event.xbutton.y);
-        const int32_t modifiers = buttonStateFromXState(event.xbutton.state) & ~kButtonBits;
+        const int32_t modifiers = buttonStateFromXState(event.xbutton.state) & CButtonState::kModifierMask;
         if (const auto distance = wheelDistanceOfXButton(event.xbutton.button)) {
             if (event.type == ButtonPress) frame.onWheel(where, *distance, CButtonState(modifiers));
             break;
