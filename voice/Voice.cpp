@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "voice/tables/EnvTimeTable.h"
 #include "voice/tables/NoteFrequencyTable.h"
@@ -159,4 +160,47 @@ void Voice::reset() noexcept {
     envLevel = 0.0f;
     gate = 0.0;
     ampSmoother.value = 0.0;
+}
+
+// One sum over every state that carries from frame to frame: it is finite exactly when all of
+// them are (a finite sum of this size cannot overflow). The per-frame values (increments,
+// periods, bands, coefficients) follow from these and the segment's values.
+bool Voice::healIfBroken() noexcept {
+    const double chain = dco.phase1 + dco.phase2 + dco.phaseHalf + dco.phaseQuarter +
+                         static_cast<double>(dco.pwmSmoother.value) + static_cast<double>(dco.pwmSmoother.offset) +
+                         dco.sawDcTracker.value + dco.sawDcTracker.offset + lfo.lfoDelayRamp + lfo.pwmLfoPhase +
+                         highPass.bassBoostFilter.low + highPass.bassBoostFilter.band + highPass.bassBoostFilter.high +
+                         highPass.bassBoostFilter.offset + highPass.hpfState.value + highPass.hpfState.offset +
+                         highPass.preFilterDcTracker.value + highPass.preFilterDcTracker.offset + vcf.vcf.low +
+                         vcf.vcf.band + vcf.vcf.high + vcf.vcf.offset + vcf.cutoffSmoother.value +
+                         vcf.cutoffSmoother.offset + ampSmoother.value + ampSmoother.offset +
+                         outputDcTracker.value + outputDcTracker.offset;
+    const double note = frequency + targetFrequency + currentNote + targetNote + noteNumber + velocity + gate +
+                        static_cast<double>(envLevel) + lfoPhase + denormalOffset;
+    if (std::isfinite(chain + note)) return false;
+
+    if (!std::isfinite(chain)) {
+        dco = Dco{};
+        lfo = Lfo{};
+        highPass = HighPassStage{};
+        vcf = Vcf{};
+        ampSmoother = DcTracker{};
+        outputDcTracker = DcTracker{};
+    }
+    if (!std::isfinite(frequency + targetFrequency + currentNote + targetNote + noteNumber)) {
+        // Back on the key it plays (middle C when even that is lost), without a glide.
+        const int32_t key = std::isfinite(noteNumber) ? static_cast<int32_t>(std::clamp(noteNumber, 0.0, 127.0)) : 60;
+        noteNumber = key;
+        currentNote = key;
+        targetNote = key;
+        frequency = static_cast<float>(noteFrequency(key));
+        targetFrequency = frequency;
+        gliding = false;
+    }
+    if (!std::isfinite(velocity)) velocity = 0.0;
+    if (!std::isfinite(gate)) gate = 0.0;
+    if (!std::isfinite(envLevel)) envLevel = 0.0f;
+    if (!std::isfinite(lfoPhase)) lfoPhase = 0.0;
+    if (!std::isfinite(denormalOffset)) denormalOffset = 1e-14;
+    return true;
 }
