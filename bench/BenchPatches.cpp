@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 
 namespace {
 

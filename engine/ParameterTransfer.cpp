@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 
 namespace {
 

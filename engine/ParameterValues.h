@@ -7,7 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 
 class ParameterValues {
 public:

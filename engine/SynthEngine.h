@@ -19,7 +19,7 @@
 #include "engine/ParameterTransfer.h"
 #include "engine/ParameterValues.h"
 #include "voice/Chorus.h"
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 #include "voice/ValueSmoother.h"
 #include "voice/Voice.h"
 

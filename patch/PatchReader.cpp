@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/FileAccess.h"
-#include "plugin/ParamTable.h"
+#include "params/ParamTable.h"
 
 namespace {
 

@@ -4,6 +4,6 @@
 
 #include <array>
 
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 
 using PatchValues = std::array<float, param::kNumParams>;

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "platform/FileAccess.h"
-#include "plugin/ParamTable.h"
+#include "params/ParamTable.h"
 
 namespace {
 

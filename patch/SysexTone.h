@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <span>
 
-#include "plugin/ParamTable.h"
+#include "params/ParamTable.h"
 
 inline constexpr size_t kSysexToneBytes = 54;
 inline constexpr size_t kSysexToneParams = 36;

@@ -15,9 +15,9 @@
 #include "patch/PatchValues.h"
 #include "patch/PatchWriter.h"
 #include "patch/SysexTone.h"
-#include "plugin/ParamTable.h"
-#include "plugin/ParamTexts.h"
-#include "voice/SaturatingConversion.h"
+#include "params/ParamTable.h"
+#include "params/ParamTexts.h"
+#include "params/SaturatingConversion.h"
 
 namespace {
 

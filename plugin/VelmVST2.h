@@ -9,7 +9,7 @@
 #include <memory>
 #include <span>
 
-#include "plugin/AudioEffectX.h"
+#include "vst/AudioEffectX.h"
 #include "engine/ParameterSink.h"
 #include "engine/ParameterValues.h"
 #include "engine/SynthEngine.h"

@@ -1,7 +1,7 @@
 // Per-segment DCO values and the per-frame oscillator step. Audio thread.
 #include "voice/Dco.h"
 
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 
 DcoSegment prepareDco(const float* params, double pitchBend, double modWheel, double aftertouch,
                       double portamentoTime, double sampleRate) noexcept {

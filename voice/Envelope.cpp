@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 #include "voice/SwitchPosition.h"
 
 float timeCoefficient(const std::array<double, 128>& envTimes, float timeValue,

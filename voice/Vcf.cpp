@@ -2,7 +2,7 @@
 // Called by Voice::render once per segment (audio thread).
 #include "voice/Vcf.h"
 
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 
 VcfSegment prepareVcf(const float* params, double currentNote, double aftertouch,
                       double modWheel) noexcept {

@@ -10,7 +10,7 @@
 #include "voice/Envelope.h"
 #include "voice/HighPassStage.h"
 #include "voice/Lfo.h"
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 #include "voice/Vca.h"
 #include "voice/Vcf.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "plugin/ParamTable.h"
+#include "params/ParamTable.h"
 #include "support/PluginHarness.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 
 namespace {
 

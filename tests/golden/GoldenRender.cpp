@@ -5,7 +5,7 @@
 
 #include "host/EventSchedule.h"
 #include "host/VstInstance.h"
-#include "plugin/ParamTable.h"
+#include "params/ParamTable.h"
 
 bool renderCase(VstModule& module, const GoldenCase& c, GoldenRender& out, std::string& error) {
     HostOptions options;

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <random>
 
-#include "plugin/ParamTable.h"
+#include "params/ParamTable.h"
 #include "PatchTestSupport.h"
 #include "patch/PatchPath.h"
 #include "patch/PatchReader.h"

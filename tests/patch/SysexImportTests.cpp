@@ -2,8 +2,8 @@
 // character code, refused files and what an import leaves alone.
 #include <gtest/gtest.h>
 
-#include "plugin/ParamTable.h"
-#include "plugin/ParamTexts.h"
+#include "params/ParamTable.h"
+#include "params/ParamTexts.h"
 #include "PatchTestSupport.h"
 #include "patch/SysexTone.h"
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <utility>
 
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "RealtimeDriver.h"
 #include "StateScan.h"
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "support/SignalMeasure.h"
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 #include "voice/tables/NoteFrequencyTable.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 #include "voice/tables/EnvTimeTable.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 
 TEST(VcfCutoff, OpenFilterAtNote60AndItsScalingWithTheSampleRate) {
     std::array<float, param::kCopySize> params{};

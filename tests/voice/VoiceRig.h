@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 #include "voice/Voice.h"
 
 struct VoiceRig {

@@ -10,8 +10,8 @@
 #include <system_error>
 #include <vector>
 
-#include "plugin/ParamTable.h"
-#include "plugin/ParamTexts.h"
+#include "params/ParamTable.h"
+#include "params/ParamTexts.h"
 #include "plugin/VelmVST2.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "plugin/ParamTable.h"
+#include "params/ParamTable.h"
 #include "support/PluginHarness.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // texts, can-do, and the host requests of a 2.x plug-in (time info, MIDI, edit gestures).
 #pragma once
 
-#include "plugin/AudioEffect.h"
+#include "vst/AudioEffect.h"
 
 class AudioEffectX : public AudioEffect {
 public:

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "plugin/ParamTable.h"
+#include "params/ParamTable.h"
 #include "support/PluginHarness.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "plugin/ParamTexts.h"
+#include "params/ParamTexts.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <span>
 
-#include "plugin/ParamTable.h"
+#include "params/ParamTable.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plugin/AudioEffectX.h"
+#include "vst/AudioEffectX.h"
 
 void AudioEffectX::resume() {
     if ((cEffect.flags & effFlagsIsSynth) != 0) wantEvents(1);

@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "plugin/AEffEditor.h"
+#include "vst/AEffEditor.h"
 #include "vst/aeffectx.h"
 
 class AudioEffect {

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "voice/ParamIndex.h"
+#include "params/ParamIndex.h"
 
 // How a row is written to a patch file: bits 0-1 pick the section, bit 2 the number format.
 enum ParamFileFlags : int32_t {

@@ -1,9 +1,9 @@
-#include "plugin/ParamTable.h"
+#include "params/ParamTable.h"
 
 #include <cmath>
 #include <limits>
 
-#include "voice/SaturatingConversion.h"
+#include "params/SaturatingConversion.h"
 
 namespace {
 
