@@ -162,31 +162,39 @@ void Voice::reset() noexcept {
     ampSmoother.value = 0.0;
 }
 
-// One sum over every state that carries from frame to frame: it is finite exactly when all of
-// them are (a finite sum of this size cannot overflow). The per-frame values (increments,
-// periods, bands, coefficients) follow from these and the segment's values.
-bool Voice::healIfBroken() noexcept {
-    const double chain = dco.phase1 + dco.phase2 + dco.phaseHalf + dco.phaseQuarter +
-                         static_cast<double>(dco.pwmSmoother.value) + static_cast<double>(dco.pwmSmoother.offset) +
-                         dco.sawDcTracker.value + dco.sawDcTracker.offset + lfo.lfoDelayRamp + lfo.pwmLfoPhase +
-                         highPass.bassBoostFilter.low + highPass.bassBoostFilter.band + highPass.bassBoostFilter.high +
-                         highPass.bassBoostFilter.offset + highPass.hpfState.value + highPass.hpfState.offset +
-                         highPass.preFilterDcTracker.value + highPass.preFilterDcTracker.offset + vcf.vcf.low +
-                         vcf.vcf.band + vcf.vcf.high + vcf.vcf.offset + vcf.cutoffSmoother.value +
-                         vcf.cutoffSmoother.offset + ampSmoother.value + ampSmoother.offset +
-                         outputDcTracker.value + outputDcTracker.offset;
-    const double note = frequency + targetFrequency + currentNote + targetNote + noteNumber + velocity + gate +
-                        static_cast<double>(envLevel) + lfoPhase + denormalOffset;
-    if (std::isfinite(chain + note)) return false;
+namespace {
 
-    if (!std::isfinite(chain)) {
-        dco = Dco{};
-        lfo = Lfo{};
-        highPass = HighPassStage{};
-        vcf = Vcf{};
-        ampSmoother = DcTracker{};
-        outputDcTracker = DcTracker{};
-    }
+// Puts `part` back in its initial state when `stateSum`, the sum of the states it carries from
+// frame to frame, is not finite (a finite sum of these cannot overflow). True when it had to.
+template <typename Part>
+bool resetUnlessFinite(Part& part, double stateSum) noexcept {
+    if (std::isfinite(stateSum)) return false;
+    part = Part{};
+    return true;
+}
+
+}  // namespace
+
+// Each part of the chain is checked by itself and only a broken one is reset, so the others
+// keep their settled state (the DC trackers take thousands of frames to settle again). The
+// per-frame values (increments, periods, bands, coefficients) follow from these states and
+// the segment's values.
+bool Voice::healIfBroken() noexcept {
+    bool healed = resetUnlessFinite(dco, dco.phase1 + dco.phase2 + dco.phaseHalf + dco.phaseQuarter +
+                                             static_cast<double>(dco.pwmSmoother.value + dco.pwmSmoother.offset) +
+                                             dco.sawDcTracker.value + dco.sawDcTracker.offset);
+    healed = resetUnlessFinite(lfo, lfo.lfoDelayRamp + lfo.pwmLfoPhase) || healed;
+    const SvfState& boost = highPass.bassBoostFilter;
+    healed = resetUnlessFinite(highPass, boost.low + boost.band + boost.high + boost.offset + highPass.hpfState.value +
+                                             highPass.hpfState.offset + highPass.preFilterDcTracker.value +
+                                             highPass.preFilterDcTracker.offset) ||
+             healed;
+    healed = resetUnlessFinite(vcf, vcf.vcf.low + vcf.vcf.band + vcf.vcf.high + vcf.vcf.offset +
+                                        vcf.cutoffSmoother.value + vcf.cutoffSmoother.offset) ||
+             healed;
+    healed = resetUnlessFinite(ampSmoother, ampSmoother.value + ampSmoother.offset) || healed;
+    healed = resetUnlessFinite(outputDcTracker, outputDcTracker.value + outputDcTracker.offset) || healed;
+
     if (!std::isfinite(frequency + targetFrequency + currentNote + targetNote + noteNumber)) {
         // Back on the key it plays (middle C when even that is lost), without a glide.
         const int32_t key = std::isfinite(noteNumber) ? static_cast<int32_t>(std::clamp(noteNumber, 0.0, 127.0)) : 60;
@@ -196,7 +204,9 @@ bool Voice::healIfBroken() noexcept {
         frequency = static_cast<float>(noteFrequency(key));
         targetFrequency = frequency;
         gliding = false;
+        healed = true;
     }
+    if (std::isfinite(velocity + gate + static_cast<double>(envLevel) + lfoPhase + denormalOffset)) return healed;
     if (!std::isfinite(velocity)) velocity = 0.0;
     if (!std::isfinite(gate)) gate = 0.0;
     if (!std::isfinite(envLevel)) envLevel = 0.0f;
