@@ -2,9 +2,13 @@
 // probe into WAV files that are read back and measured.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
 
 #include "ForeignLeakPause.h"
 #include "ProbeProtocol.h"
@@ -23,6 +27,8 @@ fs::path testFolder(const std::string& name) {
 }
 
 // The linear value the tool printed after "<name>: ... dBFS (".
+double dbfs(double linear) { return 20.0 * std::log10(linear); }
+
 double printedLinear(const std::string& out, const std::string& name) {
     const size_t line = out.find(name + ": ");
     const size_t open = out.find('(', line);
@@ -137,6 +143,10 @@ TEST(RenderTool, RefusesBadInputWithAClearMessageAndNoFile) {
     std::ofstream(folder / "text.mid") << "not a MIDI file\n";
     // A header that promises one track, and a track chunk cut off inside its length.
     std::ofstream(folder / "cut.mid", std::ios::binary).write("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0", 18);
+    // Cut inside a note-on; a track longer than the file; a data byte with no status before it.
+    std::ofstream(folder / "cut-event.mid", std::ios::binary).write("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\3\0\x90\x3c", 25);
+    std::ofstream(folder / "long.mid", std::ios::binary).write("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\x64\0\x90\x3c\x40", 26);
+    std::ofstream(folder / "no-status.mid", std::ios::binary).write("MThd\0\0\0\6\0\0\0\1\0\x60MTrk\0\0\0\3\0\x3c\x40", 25);
     const std::string out = (folder / "out.wav").string();
     const std::string probe = VELMORA_PROBE_PATH;
     struct Case {
@@ -149,6 +159,15 @@ TEST(RenderTool, RefusesBadInputWithAClearMessageAndNoFile) {
         {{"--block", "100001", "--notes", "60:1:0:1", "-o", out}, "--block wants"},
         {{"--rate", "44.1k", "--notes", "60:1:0:1", "-o", out}, "--rate wants"},
         {{"--set", "3", "--notes", "60:1:0:1", "-o", out}, "--set wants INDEX=VALUE"},
+        {{"--set", "vcffreq=200", "--notes", "60:1:0:1", "-o", out}, "vcffreq takes a whole panel value from 0 to 127"},
+        {{"--set", "brightness=3", "--notes", "60:1:0:1", "-o", out}, "no parameter \"brightness\"; the keys are:"},
+        {{"--set", "70=0.5", "--notes", "60:1:0:1", "-o", out}, "parameter 70 holds no value; the parameters are:"},
+        {{"--notes", "60:1:0:1", "-o", (folder / "out.mp3").string()}, "from its extension \".mp3\": use .wav"},
+        {{"--patch", (folder / "none.repatch").string(), "--notes", "60:1:0:1", "-o", out}, "cannot open the patch file"},
+        {{"--plugin", probe, "--patch", (folder / "none.repatch").string(), "--notes", "60:1:0:1", "-o", out},
+         "--patch loads Velmora patch files"},
+        {{"--plugin", probe, "--rate", "1536000", "--length", "700", "--notes", "60:1:0:1", "-o",
+          (folder / "big.aiff").string()}, "more than AIFF, 32-bit float can hold"},
         {{"--set=0=1.5", "--notes", "60:1:0:1", "-o", out}, "--set wants INDEX=VALUE"},
         {{"--length", "-1", "--notes", "60:1:0:1", "-o", out}, "--length wants"},
         {{"--notes", "60:100", "-o", out}, "\"60:100\" is not key:velocity:start:duration"},
@@ -161,7 +180,11 @@ TEST(RenderTool, RefusesBadInputWithAClearMessageAndNoFile) {
         {{(folder / "missing.mid").string(), "-o", out}, "MIDI file not found"},
         {{"--plugin", probe, (folder / "text.mid").string(), "-o", out},
          "as a Standard MIDI File (MThd signature not found"},
-        {{"--plugin", probe, (folder / "cut.mid").string(), "-o", out}, "declares 1 tracks but only 0 could be read"},
+        {{"--plugin", probe, (folder / "cut.mid").string(), "-o", out}, "cut.mid is damaged: it declares 1 tracks but only 0"},
+        {{"--plugin", probe, (folder / "cut-event.mid").string(), "-o", out},
+         "cut-event.mid is damaged: track 1, byte 23: a channel message is cut off"},
+        {{"--plugin", probe, (folder / "long.mid").string(), "-o", out}, "declares 100 bytes but only 4 follow"},
+        {{"--plugin", probe, (folder / "no-status.mid").string(), "-o", out}, "a data byte with no status byte"},
         {{"--plugin", VELMORA_BROKEN_NULL_PATH, "--notes", "60:1:0:1", "-o", out}, "returned no effect"},
         {{"--plugin", (folder / "none.so").string(), "--notes", "60:1:0:1", "-o", out}, "plug-in not found"},
         {{"--plugin", probe, "--set", "4=0.5", "--notes", "60:1:0:1", "-o", out}, "the plug-in has 4 parameters"},
@@ -178,6 +201,112 @@ TEST(RenderTool, RefusesBadInputWithAClearMessageAndNoFile) {
     const ToolRun help = runRenderTool({"--help"}, folder);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("--notes LIST"), std::string::npos);
+    const ToolRun version = runRenderTool({"--version"}, folder);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.out.starts_with("velmora-render ")) << version.out;
+}
+
+// Format 1 with two tracks, an unknown chunk between them and running status, from a file and
+// through a pipe: the probe's impulses land where the events are.
+TEST(RenderTool, ReadsLegalFilesWithUnknownChunksAndRunningStatusAlsoFromStandardInput) {
+    const fs::path folder = testFolder("legal");
+    const char bytes[] = "MThd\0\0\0\6\0\1\0\2\0\x60"
+                         "MTrk\0\0\0\x0c\0\xff\x01\x04text\0\xff\x2f\0"
+                         "XTRA\0\0\0\3abc"
+                         "MTrk\0\0\0\x0f\0\x90\x3c\x7f\x60\x80\x3c\0\x60\x3e\0\0\xff\x2f\0";
+    std::ofstream(folder / "legal.mid", std::ios::binary).write(bytes, sizeof bytes - 1);
+    std::vector<float> expected(55125, 0.0f);  // the last event at 1 s, then the tail
+    expected[0] = 1.0f;
+    expected[22050] = expected[44100] = probe::kOtherImpulse;
+    for (const bool piped : {false, true}) {
+        const fs::path wavPath = folder / "legal.wav";
+        const std::string input = piped ? "-" : (folder / "legal.mid").string();
+        const ToolRun run = runRenderTool({"--plugin", VELMORA_PROBE_PATH, "--tail", "0.25", input, "-o", wavPath.string()},
+                                          folder, {}, piped ? folder / "legal.mid" : fs::path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        Wav wav;
+        ASSERT_TRUE(readWav(wavPath, wav));
+        EXPECT_EQ(wav.samples[0], expected) << (piped ? "from standard input" : "from the file");
+    }
+}
+
+TEST(RenderTool, WritesTheFormatTheExtensionNames) {
+    const fs::path folder = testFolder("formats");
+    const std::pair<const char*, int> cases[] = {
+        {"a.wav", SF_FORMAT_WAV}, {"a.flac", SF_FORMAT_FLAC}, {"a.ogg", SF_FORMAT_OGG}, {"a.AIF", SF_FORMAT_AIFF}};
+    for (const auto& [name, type] : cases) {
+        const ToolRun run = runRenderTool({"--plugin", VELMORA_PROBE_PATH, "--notes", "60:100:0:0.5", "-o",
+                                           (folder / name).string()}, folder);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        Wav wav;
+        ASSERT_TRUE(readWav(folder / name, wav)) << name;
+        EXPECT_EQ(wav.format & SF_FORMAT_TYPEMASK, type) << name;
+    }
+}
+
+// Ctrl-C in the middle of a render: the file that was there stays, and nothing else is left.
+TEST(RenderTool, AnInterruptedRenderLeavesTheExistingFileAsItWas) {
+    const fs::path folder = testFolder("interrupted");
+    const fs::path target = folder / "keep.wav";
+    std::ofstream(target) << "the previous render";
+    const auto unfinished = [&] {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().starts_with(".keep.wav.")) found.push_back(entry.path());
+        return found;
+    };
+    const pid_t pid = startRenderTool({"--plugin", VELMORA_PROBE_PATH, "--block", "1", "--length", "86400",
+                                       "--notes", "60:100:0:1", "-o", target.string()}, folder);
+    ASSERT_GT(pid, 0);
+    for (int i = 0; i < 500 && unfinished().empty(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_FALSE(unfinished().empty()) << "the render never started writing";
+    kill(pid, SIGINT);
+    const ToolRun run = finishRenderTool(pid, folder);
+    EXPECT_EQ(run.exitCode, 130);
+    EXPECT_NE(run.err.find("interrupted"), std::string::npos) << run.err;
+    EXPECT_EQ(readWhole(target), "the previous render");
+    EXPECT_TRUE(unfinished().empty());
+}
+
+// Velmora's master volume glides a tenth of the way per block; the pre-roll lets it arrive
+// before the first note, so a note at 0 s is as loud as one at 3 s whatever the block size.
+TEST(RenderTool, TheFirstNoteSoundsAsLaterOnesAtAnyBlockSize) {
+    const fs::path folder = testFolder("preroll");
+    const auto peak = [&](const std::string& block, const std::string& start, bool preroll) {
+        std::vector<std::string> args = {"--block", block, "--notes", "60:100:" + start + ":0.5", "--tail", "0.1",
+                                         "-o", (folder / "note.wav").string()};
+        if (!preroll) args.push_back("--no-preroll");
+        const ToolRun run = runRenderTool(args, folder);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return dbfs(printedLinear(run.out, "peak"));
+    };
+    const double later = peak("64", "3", true);
+    EXPECT_NEAR(peak("64", "0", true), later, 0.5);
+    EXPECT_NEAR(peak("4096", "0", true), later, 0.5);
+    EXPECT_LT(peak("4096", "0", false), later - 3.0) << "without the pre-roll the note fades in";
+}
+
+// --patch plays a patch file or a dump, keys set parameters by panel value, and the tool says
+// which patch it played.
+TEST(RenderTool, PlaysTheGivenPatchAndSaysWhichOne) {
+    const fs::path folder = testFolder("patch");
+    const fs::path source = VELMORA_SOURCE_DIR;
+    const auto render = [&](std::vector<std::string> args) {
+        args.insert(args.end(), {"--notes", "48:100:0:0.5", "--tail", "0.1", "-o", (folder / "p.wav").string()});
+        const ToolRun run = runRenderTool(args, folder);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        return run;
+    };
+    const ToolRun defaults = render({});
+    EXPECT_NE(defaults.out.find("patch: the built-in defaults"), std::string::npos) << defaults.out;
+    const ToolRun bell = render({"--patch", (source / "patches/BellChime1.repatch").string()});
+    EXPECT_NE(bell.out.find("patch: BellChime1.repatch (from " + (source / "patches").string() + ")"),
+              std::string::npos) << bell.out;
+    EXPECT_NE(printedLinear(bell.out, "RMS"), printedLinear(defaults.out, "RMS"));
+    const ToolRun dump = render({"--patch", (source / "fuzz/corpus/import_sysex/brass1.syx").string()});
+    EXPECT_NE(dump.out.find("patch: tone \"Brass 1   \""), std::string::npos) << dump.out;
+    const ToolRun muted = render({"--set", "mastervolume=0"});
+    EXPECT_EQ(printedLinear(muted.out, "peak"), 0.0) << muted.out;
 }
 
 }  // namespace

@@ -16,6 +16,16 @@ int run(const std::string& command) {
     return std::system(command.c_str());
 }
 
+// Runs a shell command; its standard output and error.
+std::string output(const std::string& command) {
+    std::string text;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    char buffer[512];
+    while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
+    if (pipe != nullptr) pclose(pipe);
+    return text;
+}
+
 std::string quoted(const std::string& text) {
     return "'" + text + "'";
 }
@@ -65,6 +75,38 @@ TEST_F(InstalledLayout, UserInstallGivesNewInstancesTheBellChime) {
     expectBellChime(*plugin, home + "/.local/share/velmora/patches");
 }
 
+// The installed render tool plays the installed module with the installed default patch; an
+// uninstall takes all of it away but the user's own patches.
+TEST_F(InstalledLayout, UserInstallBringsTheToolsAndUninstallRemovesWhatItPut) {
+    const std::string home = folder.file("home");
+    const std::string environment = "HOME=" + quoted(home) + " XDG_CONFIG_HOME= XDG_DATA_HOME= XDG_CONFIG_DIRS=" +
+                                    quoted(folder.file("config-dirs")) + " ";
+    const std::string script = "sh " + quoted((sourceDir() / "scripts/install-plugin").string());
+    const std::string installed = output(environment + script + " --user --build-dir " + quoted(VELMORA_BUILD_DIR));
+    EXPECT_NE(installed.find("Ardour 7 does not look in " + home + "/.vst by default"), std::string::npos) << installed;
+    const std::string patches = home + "/.local/share/velmora/patches";
+    for (const char* file : {"/.local/bin/velmora-render", "/.local/bin/velmora-patch",
+                             "/.local/share/man/man1/velmora-render.1", "/.local/share/man/man1/velmora-patch.1"})
+        EXPECT_TRUE(std::filesystem::exists(home + file)) << file;
+
+    const std::string rendered = output(environment + quoted(home + "/.local/bin/velmora-render") +
+                                        " --notes 60:100:0:0.1 -o " + quoted(folder.file("note.wav")));
+    EXPECT_NE(rendered.find("patch: BellChime1.repatch (from " + patches + ")"), std::string::npos) << rendered;
+    EXPECT_NE(rendered.find("through Velmora (" + home + "/.vst/Velmora.so)"), std::string::npos) << rendered;
+
+    writeFileText(patches + "/Mine.repatch", patchFileWith({{"vcffreq", "70"}}));
+    ASSERT_EQ(run(environment + script + " --user --uninstall > /dev/null"), 0);
+    for (const char* file : {"/.vst/Velmora.so", "/.local/bin/velmora-render", "/.local/share/man/man1/velmora-patch.1",
+                             "/.local/share/velmora/patches/BellChime1.repatch", "/.config/Orlenwick/Velmora/Settings.conf"})
+        EXPECT_FALSE(std::filesystem::exists(home + file)) << file;
+    EXPECT_TRUE(std::filesystem::exists(patches + "/Mine.repatch"));
+
+    const std::string help = output(script + " --help");
+    EXPECT_NE(help.find("Usage: scripts/install-plugin --user"), std::string::npos) << help;
+    EXPECT_EQ(help.find("set -eu"), std::string::npos);
+    EXPECT_EQ(run(script + " --help > /dev/null"), 0);
+}
+
 TEST_F(InstalledLayout, SystemInstallRulesWriteTheSettingsForThePrefix) {
     const std::string stage = folder.file("stage");
     const std::string prefix = folder.file("prefix");
@@ -74,6 +116,8 @@ TEST_F(InstalledLayout, SystemInstallRulesWriteTheSettingsForThePrefix) {
     const std::string staged = stage + prefix;
     EXPECT_TRUE(std::filesystem::exists(staged + "/lib/vst/Velmora.so"));
     EXPECT_TRUE(std::filesystem::exists(staged + "/share/velmora/patches/BellChime1.repatch"));
+    EXPECT_TRUE(std::filesystem::exists(staged + "/bin/velmora-render"));
+    EXPECT_TRUE(std::filesystem::exists(staged + "/share/man/man1/velmora-render.1"));
     EXPECT_EQ(readFileText(stage + "/etc/xdg/Orlenwick/Velmora/Settings.conf"),
               "# Where Velmora finds its patches and its default patch.\nInstallPath=" + prefix +
                   "/share/velmora/patches/\n");

@@ -1,13 +1,13 @@
-// Running velmora-render from a test, writing MIDI files for it (libsmf) and reading back
-// its WAV files (libsndfile). Test thread only.
+// Running velmora-render from a test, writing MIDI files for it and reading back its audio
+// files (libsndfile). Test thread only.
 #pragma once
 
 #include <sndfile.h>
-#include <smf.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,10 +30,12 @@ inline std::string readWhole(const std::filesystem::path& path) {
     return text.str();
 }
 
-// Runs the tool with `args`, its stdout and stderr caught in files under `folder`. Entries
-// of `extraEnvironment` ("NAME=value") replace those of this process.
-inline ToolRun runRenderTool(const std::vector<std::string>& args, const std::filesystem::path& folder,
-                             const std::vector<std::string>& extraEnvironment = {}) {
+// Starts the tool with `args`, its stdout and stderr caught in files under `folder` and its
+// stdin read from `stdinPath` when given. Entries of `extraEnvironment` ("NAME=value")
+// replace those of this process. The process id, or -1.
+inline pid_t startRenderTool(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                             const std::vector<std::string>& extraEnvironment = {},
+                             const std::filesystem::path& stdinPath = {}) {
     std::vector<std::string> all = {VELMORA_RENDER_PATH};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
@@ -53,21 +55,35 @@ inline ToolRun runRenderTool(const std::vector<std::string>& args, const std::fi
 
     const std::string outPath = (folder / "tool.out").string();
     const std::string errPath = (folder / "tool.err").string();
+    const std::string inPath = stdinPath.empty() ? std::string("/dev/null") : stdinPath.string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+// Waits for a started tool and collects what it wrote.
+inline ToolRun finishRenderTool(pid_t pid, const std::filesystem::path& folder) {
     ToolRun run;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+    if (pid > 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = readWhole(outPath);
-    run.err = readWhole(errPath);
+    run.out = readWhole(folder / "tool.out");
+    run.err = readWhole(folder / "tool.err");
     return run;
+}
+
+inline ToolRun runRenderTool(const std::vector<std::string>& args, const std::filesystem::path& folder,
+                             const std::vector<std::string>& extraEnvironment = {},
+                             const std::filesystem::path& stdinPath = {}) {
+    return finishRenderTool(startRenderTool(args, folder, extraEnvironment, stdinPath), folder);
 }
 
 struct MidiFileEvent {
@@ -76,20 +92,42 @@ struct MidiFileEvent {
 };
 
 // One track at `ppqn` pulses per quarter note; 120 BPM until a tempo event says otherwise.
-inline bool writeMidiFile(const std::filesystem::path& path, int ppqn, const std::vector<MidiFileEvent>& events) {
-    smf_t* smf = smf_new();
-    if (smf == nullptr || smf_set_ppqn(smf, ppqn) != 0) return false;
-    smf_track_t* track = smf_track_new();
-    smf_add_track(smf, track);
+// Events are stored in time order; a sysex event is written with its length after the F0.
+inline bool writeMidiFile(const std::filesystem::path& path, int ppqn, std::vector<MidiFileEvent> events) {
+    std::stable_sort(events.begin(), events.end(),
+                     [](const MidiFileEvent& a, const MidiFileEvent& b) { return a.pulses < b.pulses; });
+    const auto quantity = [](std::string& out, uint32_t value) {
+        char groups[5];
+        int count = 0;
+        do {
+            groups[count++] = static_cast<char>(value & 0x7F);
+            value >>= 7;
+        } while (value != 0);
+        while (count-- > 0) out += static_cast<char>(groups[count] | (count > 0 ? 0x80 : 0));
+    };
+    std::string track;
+    int previous = 0;
     for (const MidiFileEvent& e : events) {
-        std::vector<uint8_t> bytes = e.bytes;
-        smf_event_t* event = smf_event_new_from_pointer(bytes.data(), static_cast<int>(bytes.size()));
-        if (event == nullptr) return false;
-        smf_track_add_event_pulses(track, event, e.pulses);
+        quantity(track, static_cast<uint32_t>(e.pulses - previous));
+        previous = e.pulses;
+        if (!e.bytes.empty() && e.bytes[0] == 0xF0) {
+            track += '\xF0';
+            quantity(track, static_cast<uint32_t>(e.bytes.size() - 1));
+            track.append(e.bytes.begin() + 1, e.bytes.end());
+        } else {
+            track.append(e.bytes.begin(), e.bytes.end());
+        }
     }
-    const bool saved = smf_save(smf, path.string().c_str()) == 0;
-    smf_delete(smf);
-    return saved;
+    track += std::string("\0\xFF\x2F\0", 4);
+    const auto bigEndian = [](uint32_t value, int bytes) {
+        std::string out;
+        for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>(value >> (8 * i));
+        return out;
+    };
+    std::ofstream out(path, std::ios::binary);
+    out << "MThd" << bigEndian(6, 4) << bigEndian(0, 2) << bigEndian(1, 2) << bigEndian(static_cast<uint32_t>(ppqn), 2)
+        << "MTrk" << bigEndian(static_cast<uint32_t>(track.size()), 4) << track;
+    return static_cast<bool>(out);
 }
 
 // A tempo change: microseconds per quarter note.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <charconv>
+#include <cstdlib>
 #include <filesystem>
 #include <span>
 #include <string>
@@ -52,17 +53,34 @@ inline bool readValuedOption(int argc, const char* const* argv, int& i, std::spa
     return true;
 }
 
-// The module built beside the program when there is one (`builtModule`, may be null), else
-// where an installation puts it relative to the program: <prefix>/lib/vst/Velmora.so.
-inline std::string defaultVelmoraModulePath(const char* builtModule) {
+// The module a program plays by default. Run from the build tree, it is the module built
+// there (`builtModule`); an installed copy of the program (anywhere but `builtProgram`) uses
+// the installed module: <prefix>/lib/vst/Velmora.so beside its own folder for a system
+// install, else ~/.vst/Velmora.so for a per-user one. Either may be null: a program
+// without `builtProgram` always prefers the built module.
+inline std::string defaultVelmoraModulePath(const char* builtModule, const char* builtProgram = nullptr) {
+    namespace fs = std::filesystem;
     std::error_code ec;
-    if (builtModule != nullptr && std::filesystem::exists(builtModule, ec)) return builtModule;
-    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path() / ".." / "lib" / "vst" / "Velmora.so").lexically_normal().string();
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    const bool inBuildTree = builtProgram == nullptr || fs::equivalent(exe, builtProgram, ec);
+    if (inBuildTree && builtModule != nullptr && fs::exists(builtModule, ec)) return builtModule;
+    const fs::path system = (exe.parent_path() / ".." / "lib" / "vst" / "Velmora.so").lexically_normal();
+    if (fs::exists(system, ec)) return system.string();
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') {
+        const fs::path user = fs::path(home) / ".vst" / "Velmora.so";
+        if (fs::exists(user, ec)) return user.string();
+    }
+    return system.string();
 }
 
 #ifdef VELMORA_DEFAULT_PLUGIN
 inline constexpr const char* kBuiltVelmoraModule = VELMORA_DEFAULT_PLUGIN;
 #else
 inline constexpr const char* kBuiltVelmoraModule = nullptr;
+#endif
+#ifdef VELMORA_BUILT_PROGRAM
+inline constexpr const char* kBuiltProgram = VELMORA_BUILT_PROGRAM;
+#else
+inline constexpr const char* kBuiltProgram = nullptr;
 #endif

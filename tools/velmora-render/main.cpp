@@ -1,18 +1,21 @@
 // velmora-render: renders a Standard MIDI File or a list of notes through a VST 2.4
-// instrument (Velmora by default) into a stereo 32-bit float WAV file, and reports the
-// render's levels and speed. Single-threaded: this thread is the plug-in's audio thread.
+// instrument (Velmora by default) into a stereo audio file, and reports the patch played,
+// the render's levels and speed. Single-threaded: this thread is the plug-in's audio thread.
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include "AudioFileWriter.h"
 #include "LevelMeter.h"
 #include "MidiFileReader.h"
 #include "NoteList.h"
+#include "ParameterSettings.h"
+#include "PatchChoice.h"
 #include "ProgressBar.h"
 #include "RenderOptions.h"
-#include "WavWriter.h"
 #include "tools/common/CommandLine.h"
 #include "host/BlockRenderer.h"
 #include "host/VstInstance.h"
@@ -22,9 +25,29 @@ namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitInterrupted = 130;  // what shells report for a program ended by Ctrl-C
+
+volatile std::sig_atomic_t interruptedBy = 0;
+
+void noteInterruption(int signal) { interruptedBy = signal; }
+
+// Ctrl-C, a closed terminal or a polite kill end the render between blocks, so the
+// unfinished file can be removed; a second one ends the program at once.
+void catchInterruptions() {
+    struct sigaction action {};
+    action.sa_handler = noteInterruption;
+    action.sa_flags = SA_RESETHAND;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+// Hosts run a plug-in long before the first note, so smoothed values (Velmora's master
+// volume moves a tenth of the way per block) have arrived. These silent blocks, not written
+// to the file, bring it within 0.01 dB of its target: 0.9^n below 5.8e-4.
+constexpr int kPrerollBlocks = 71;
 
 std::string defaultPluginPath() {
-    return defaultVelmoraModulePath(kBuiltVelmoraModule);
+    return defaultVelmoraModulePath(kBuiltVelmoraModule, kBuiltProgram);
 }
 
 int fail(int code, const std::string& message) {
@@ -58,6 +81,12 @@ int main(int argc, char** argv) {
         std::fputs(renderUsage(defaultPluginPath()).c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("velmora-render %s\n", VELMORA_VERSION);
+        return 0;
+    }
+    AudioFileFormat format;
+    if (!audioFormatForPath(options.outputPath, format, error)) return fail(kExitUsage, error);
 
     // What to play, in seconds.
     std::vector<TimedMessage> messages;
@@ -71,11 +100,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "velmora-render: warning: %s: %s\n", options.midiFile->c_str(), warning.c_str());
         messages = std::move(contents.messages);
         endSeconds = contents.lengthSeconds;
+        if (!options.lengthSeconds && endSeconds > kMaxLengthSeconds)
+            return fail(kExitFailure, *options.midiFile + " lasts " + std::to_string(std::llround(endSeconds)) +
+                                          " s, more than 24 hours: give --length to render part of it");
     }
     const double rate = static_cast<double>(options.sampleRateHz);
     const double lengthSeconds = options.lengthSeconds.value_or(endSeconds + options.tailSeconds);
     const auto totalFrames = static_cast<int64_t>(std::llround(lengthSeconds * rate));
     if (totalFrames <= 0) return fail(kExitUsage, "the render would be empty: give --length or a longer --tail");
+    if (!fitFormatToSize(format, static_cast<uint64_t>(totalFrames) * 2 * sizeof(float), error))
+        return fail(kExitFailure, error);
     EventSchedule schedule(toFrames(messages, rate));
 
     // The plug-in, set up the way a DAW does before playback.
@@ -88,26 +122,36 @@ int main(int argc, char** argv) {
     std::unique_ptr<VstInstance> plugin = module->instantiate(error, hostOptions);
     if (!plugin) return fail(kExitFailure, error);
     if (plugin->numOutputs() < 1) return fail(kExitFailure, pluginPath + " has no audio outputs");
-    for (const ParameterSetting& s : options.settings) {
-        if (s.index >= plugin->numParams())
-            return fail(kExitUsage, "--set " + std::to_string(s.index) + ": the plug-in has " +
-                                        std::to_string(plugin->numParams()) + " parameters");
-    }
+    const bool velmora = isVelmora(*plugin);
+    std::vector<ResolvedSetting> settings;
+    if (!resolveSettings(options.settings, velmora, plugin->numParams(), settings, error))
+        return fail(kExitUsage, error);
+    if (options.patchPath && !velmora)
+        return fail(kExitUsage, "--patch loads Velmora patch files; " + pluginPath + " is another plug-in");
     plugin->open();
     plugin->setSampleRate(rate);
     plugin->setBlockSize(options.blockFrames);
-    for (const ParameterSetting& s : options.settings) plugin->setParameter(s.index, s.value);
+    if (options.patchPath && !loadVelmoraPatch(*plugin, *options.patchPath, error)) return fail(kExitFailure, error);
+    for (const ResolvedSetting& s : settings) plugin->setParameter(s.index, s.value);
     plugin->resume();
+    if (velmora) std::printf("patch: %s\n", describeVelmoraPatch(*plugin).c_str());
 
-    WavWriter wav;
-    if (!wav.open(options.outputPath, options.sampleRateHz, error)) return fail(kExitFailure, error);
+    AudioFileWriter file;
+    if (!file.open(options.outputPath, format, options.sampleRateHz, error)) return fail(kExitFailure, error);
+    catchInterruptions();
+    if (options.preroll) {
+        for (int b = 0; b < kPrerollBlocks && interruptedBy == 0; ++b) {
+            plugin->processEvents({});
+            if (!plugin->process(options.blockFrames)) return fail(kExitFailure, "the plug-in refused to process a block");
+        }
+    }
 
     // Playback: events then audio, block by block. Only the plug-in's calls are timed.
     BlockRenderer renderer(*plugin, schedule);
     LevelMeter meter;
     ProgressBar progress(totalFrames);
     std::chrono::steady_clock::duration pluginTime{};
-    while (renderer.positionFrames() < totalFrames) {
+    while (renderer.positionFrames() < totalFrames && interruptedBy == 0) {
         const auto frames = static_cast<int32_t>(
             std::min<int64_t>(options.blockFrames, totalFrames - renderer.positionFrames()));
         const auto started = std::chrono::steady_clock::now();
@@ -120,23 +164,31 @@ int main(int argc, char** argv) {
         const std::span<const float> right = plugin->numOutputs() > 1 ? plugin->output(1) : left;
         meter.add(left);
         meter.add(right);
-        if (!wav.write(left, right, error)) return fail(kExitFailure, error);
+        if (!file.write(left, right, error)) return fail(kExitFailure, error);
         progress.update(renderer.positionFrames());
     }
     progress.finish();
+    if (interruptedBy != 0) {
+        file.discard();
+        std::fprintf(stderr, "velmora-render: interrupted; %s was not written%s\n", options.outputPath.c_str(),
+                     std::filesystem::exists(options.outputPath) ? " (the existing file is unchanged)" : "");
+        return kExitInterrupted;
+    }
     const std::string name = displayName(*plugin, pluginPath);
     plugin->suspend();
     plugin->close();
-    if (!wav.close(error)) return fail(kExitFailure, error);
+    if (!file.commit(error)) return fail(kExitFailure, error);
 
     const double audioSeconds = static_cast<double>(totalFrames) / rate;
     const double pluginSeconds = std::chrono::duration<double>(pluginTime).count();
-    std::printf("rendered %.3f s (%lld frames at %d Hz, blocks of %d) through %s into %s (stereo, 32-bit float)\n",
+    std::printf("rendered %.3f s (%lld frames at %d Hz, blocks of %d) through %s (%s) into %s (stereo, %s)\n",
                 audioSeconds, static_cast<long long>(totalFrames), options.sampleRateHz, options.blockFrames,
-                name.c_str(), options.outputPath.c_str());
+                name.c_str(), pluginPath.c_str(), options.outputPath.c_str(), format.description);
     printLevel("peak", meter.peak());
     printLevel("RMS", meter.rms());
-    if (meter.peak() > 1.0) std::printf("note: the peak is above full scale; the float file keeps it unclipped\n");
+    if (meter.peak() > 1.0)
+        std::printf(format.clipsAtFullScale ? "warning: the peak is above full scale and is clipped in this format\n"
+                                            : "note: the peak is above full scale; the float file keeps it unclipped\n");
     if (meter.nonFiniteSamples() > 0)
         std::printf("warning: %llu samples are not finite numbers\n",
                     static_cast<unsigned long long>(meter.nonFiniteSamples()));
