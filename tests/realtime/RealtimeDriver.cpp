@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "editor/VelmGui.h"
+
 namespace {
 
 constexpr size_t kHeaderWords = offsetof(VstEvents, events) / sizeof(VstIntPtr);
@@ -45,7 +47,11 @@ PreparedBlock::PreparedBlock(const std::vector<testing_support::TestMidi>& midi,
 RealtimeDriver::RealtimeDriver(float sampleRate)
     : harness_(sampleRate),
       left_(static_cast<size_t>(kMaxBlockFrames), 0.0f),
-      right_(static_cast<size_t>(kMaxBlockFrames), 0.0f) {}
+      right_(static_cast<size_t>(kMaxBlockFrames), 0.0f) {
+    // With its editor, as the module builds it: every parameter set on the audio path (host
+    // automation, learned controllers) is handed on to the editor there too. The plug-in owns it.
+    new VelmGui(&*harness_);
+}
 
 void RealtimeDriver::process(int32_t frames) {
     float* outputs[2] = {left_.data(), right_.data()};
