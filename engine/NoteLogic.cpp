@@ -9,12 +9,16 @@
 
 namespace {
 
-// A chord note: key plus offset, kept inside int32 whatever offset a file brought. Notes
-// outside 0..127 play 440 Hz.
+// A chord note: key plus offset. Notes outside 0..127 play 440 Hz. Offsets of −127..127 (chord
+// write records 0..127) give every note there is; a damaged file or chunk may bring any offset,
+// and the voice's key follow (envelope rates, cutoff), written for those notes, would run off
+// to infinite rates with it, so the note is held to the notes such offsets give.
+constexpr int64_t kLowestChordNote = -127;
+constexpr int64_t kHighestChordNote = 254;
+
 int32_t chordNote(int32_t key, int32_t offset) noexcept {
     const int64_t note = static_cast<int64_t>(key) + offset;
-    return static_cast<int32_t>(std::clamp<int64_t>(note, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(std::clamp(note, kLowestChordNote, kHighestChordNote));
 }
 
 bool isKey(int32_t note) noexcept {

@@ -48,11 +48,29 @@ float switchPosition(float value, int max) noexcept {
     return std::trunc(scaled);
 }
 
+bool healSmoother(ValueSmoother& s, float target) noexcept {
+    if (std::isfinite(s.value) && std::isfinite(s.offset)) return false;
+    s.value = static_cast<double>(target);
+    s.offset = ValueSmoother{}.offset;
+    return true;
+}
+
 void transferParameters(const ParameterValues& values, TransferSmoothers& smoothers, float* copy) noexcept {
-    for (const SwitchSlot& slot : kSwitches) copy[slot.index] = switchPosition(values.get(slot.index), slot.max);
-    for (int index : kPlainSlots) copy[index] = values.get(index);
-    copy[param::dcopwm] = static_cast<float>(stepTenth(smoothers.pwm, values.get(param::dcopwm)));
-    copy[param::vcalevel] = static_cast<float>(stepTenth(smoothers.vcaLevel, values.get(param::vcalevel)));
-    copy[param::vcffreq] = wholeStep(smoothers.cutoff, values.get(param::vcffreq));
-    copy[param::vcfkeyfollow] = withAlternatingBias(smoothers.keyFollow, values.get(param::vcfkeyfollow));
+    const auto taken = [&values](int index) noexcept { return heldToUnit(values.get(index)); };
+    for (const SwitchSlot& slot : kSwitches) copy[slot.index] = switchPosition(taken(slot.index), slot.max);
+    for (int index : kPlainSlots) copy[index] = taken(index);
+    copy[param::dcopwm] = static_cast<float>(stepTenth(smoothers.pwm, taken(param::dcopwm)));
+    copy[param::vcalevel] = static_cast<float>(stepTenth(smoothers.vcaLevel, taken(param::vcalevel)));
+    copy[param::vcffreq] = wholeStep(smoothers.cutoff, taken(param::vcffreq));
+    copy[param::vcfkeyfollow] = withAlternatingBias(smoothers.keyFollow, taken(param::vcfkeyfollow));
+}
+
+bool healTransferSmoothers(const ParameterValues& values, TransferSmoothers& smoothers) noexcept {
+    const auto taken = [&values](int index) noexcept { return heldToUnit(values.get(index)); };
+    // Not short-circuited: every broken smoother is put back.
+    const bool pwm = healSmoother(smoothers.pwm, taken(param::dcopwm));
+    const bool level = healSmoother(smoothers.vcaLevel, taken(param::vcalevel));
+    const bool cutoff = healSmoother(smoothers.cutoff, taken(param::vcffreq));
+    const bool keyFollow = healSmoother(smoothers.keyFollow, taken(param::vcfkeyfollow));
+    return pwm || level || cutoff || keyFollow;
 }

@@ -2,7 +2,6 @@
 // function says otherwise.
 #include "engine/SynthEngine.h"
 
-#include "params/SaturatingConversion.h"
 #include "voice/tables/WaveTables.h"
 
 #include <algorithm>
@@ -12,10 +11,13 @@
 
 namespace {
 
-// Host rates outside this range (0, negative, NaN from a careless host) would turn every
-// increment into Inf or NaN; the engine keeps to the nearest usable rate instead.
-constexpr double kLowestSampleRate = 1000.0;
-constexpr double kHighestSampleRate = 1536000.0;
+// The rates the voice and the chorus are made for. Below 8 kHz the high-pass and filter
+// coefficients, which scale with 44100 / rate, leave their stable range; above 384 kHz the
+// chorus sweep would need more than its lines hold at the far end of its depth. A host rate
+// outside (0, negative, NaN from a careless host, or merely unusual) is held to the nearest
+// of these; NaN renders at 44.1 kHz.
+constexpr double kLowestSampleRate = 8000.0;
+constexpr double kHighestSampleRate = 384000.0;
 
 double usableSampleRate(float hostRate) noexcept {
     const double rate = static_cast<double>(hostRate);
@@ -88,10 +90,10 @@ void SynthEngine::takePostedRequests() noexcept {
 // from the patch before the first event.
 void SynthEngine::takeInitialPlayState() noexcept {
     playStateTaken = true;
-    playMode = truncateSaturating(values.get(param::monopoly)) >= 1 ? kPoly : kMono;
+    playMode = heldToUnit(values.get(param::monopoly)) >= 1.0f ? kPoly : kMono;
     previousPlayMode = playMode;
-    parameters[param::chordmemory] = values.get(param::chordmemory);
-    parameters[param::chordmode] = values.get(param::chordmode);
+    parameters[param::chordmemory] = heldToUnit(values.get(param::chordmemory));
+    parameters[param::chordmode] = heldToUnit(values.get(param::chordmode));
 }
 
 void SynthEngine::processBlock(float* left, float* right, int32_t frames, float hostSampleRate) noexcept {
@@ -122,8 +124,11 @@ void SynthEngine::processBlock(float* left, float* right, int32_t frames, float 
 
 // The master gain is 2·s², s the master volume smoothed a tenth of the way once per block.
 // A block whose signed sample sum stays below 0.0001 counts as silent.
+// The volume is held to 0..1 as it is taken, so the gain is at most 2.
 void SynthEngine::applyMasterGainAndMeasureSilence(float* left, float* right, int32_t frames) noexcept {
-    stepTenth(masterSmoother, values.get(param::volume));
+    const float volume = heldToUnit(values.get(param::volume));
+    if (healSmoother(masterSmoother, volume)) ++healedStates;
+    stepTenth(masterSmoother, volume);
     const float s = static_cast<float>(masterSmoother.value);
     const float gain = 2.0f * s * s;
     float sum = 0.0f;
@@ -132,6 +137,18 @@ void SynthEngine::applyMasterGainAndMeasureSilence(float* left, float* right, in
         right[i] *= gain;
         sum += left[i];
         sum += right[i];
+    }
+    // The signed sum is not finite only when a sample is not (or the block is absurdly loud).
+    // Such a block comes from a state that the next segment heals; the host is never handed
+    // its non-finite samples, which would poison whatever follows the plug-in.
+    if (!std::isfinite(sum)) {
+        ++nonFiniteBlocks;
+        for (int32_t i = 0; i < frames; ++i) {
+            if (!std::isfinite(left[i])) left[i] = 0.0f;
+            if (!std::isfinite(right[i])) right[i] = 0.0f;
+        }
+        sum = 0.0f;
+        for (int32_t i = 0; i < frames; ++i) sum += left[i] + right[i];
     }
     if (std::fabs(sum) < 0.0001f) {
         idleFrames = static_cast<int32_t>(
@@ -153,8 +170,21 @@ void SynthEngine::renderSegmentPart(float* left, float* right, int32_t frames) n
     // Silence gate: two seconds of silent blocks since the last note-on stop all rendering.
     if (static_cast<double>(idleFrames) > 2.0 * sampleRate) return;
     for (Voice& v : voices) v.sampleRate = sampleRate;
+    healBrokenState();
     updateEngineState();
     renderVoices(left, right, frames);
+}
+
+// A smoother, a voice or the chorus whose state is not a finite number, whatever brought it
+// there, would otherwise poison every later sample. One check per segment finds it and puts
+// that part back to its initial state (the smoothers at the values they head for). A working
+// engine never takes any of these branches.
+void SynthEngine::healBrokenState() noexcept {
+    bool healed = healTransferSmoothers(values, transferSmoothers);
+    healed = healSmoother(cutoffSmoother, heldToUnit(values.get(param::vcffreq))) || healed;
+    for (Voice& v : voices) healed = v.healIfBroken() || healed;
+    healed = chorus.healIfBroken() || healed;
+    if (healed) ++healedStates;
 }
 
 // Parameters, controllers, pedal, portamento and play mode, in this order; a change of play
@@ -170,20 +200,20 @@ void SynthEngine::updateEngineState() noexcept {
     sustain = controllers.sustainPedal.load(std::memory_order_relaxed) != 0 ? 1 : 0;
     if (sustain != previousSustain && sustain == 0) pedalRelease();
 
-    portamentoTime = static_cast<double>(static_cast<float>(127.0 * values.get(param::portatime)));
-    portamentoMode = truncateSaturating(values.get(param::portamode)) >= 1 ? 1 : 0;
+    // Like the transferred parameters, these are held to 0..1 as they are taken.
+    portamentoTime = static_cast<double>(static_cast<float>(127.0 * heldToUnit(values.get(param::portatime))));
+    portamentoMode = heldToUnit(values.get(param::portamode)) >= 1.0f ? 1 : 0;
 
-    const float monopoly = values.get(param::monopoly);
-    const float chordMode = values.get(param::chordmode);
+    const float monopoly = heldToUnit(values.get(param::monopoly));
+    const float chordMode = heldToUnit(values.get(param::chordmode));
     if (monopoly != static_cast<float>(previousPlayMode) && chordMode == 0.0f) allNotesOff();
-    // A damaged value outside 0..1 is held to the nearest of the two modes.
-    playMode = truncateSaturating(monopoly) >= 1 ? kPoly : kMono;
+    playMode = monopoly >= 1.0f ? kPoly : kMono;
     previousPlayMode = playMode;
 
     if (chordMode != parameters[param::chordmode]) {
         for (int32_t note = 0; note < kNumKeys; ++note) noteOff(note, 0);
     }
-    parameters[param::chordmemory] = values.get(param::chordmemory);
+    parameters[param::chordmemory] = heldToUnit(values.get(param::chordmemory));
     parameters[param::chordmode] = chordMode;
 
     for (Voice& v : voices) std::copy_n(parameters.begin(), param::kNumParams, v.params);

@@ -103,12 +103,23 @@ public:
     const TransferSmoothers& parameterSmoothers() const noexcept { return transferSmoothers; }
     const ValueSmoother& cutoffCurveSmoother() const noexcept { return cutoffSmoother; }
     const ValueSmoother& masterVolumeSmoother() const noexcept { return masterSmoother; }
+    // Segments (and blocks, for the master smoother) in which a state that was not a finite
+    // number had to be put back, and blocks in which non-finite samples were replaced by 0.
+    // Both stay 0 in a working engine.
+    uint32_t healedStateCount() const noexcept { return healedStates; }
+    uint32_t nonFiniteBlockCount() const noexcept { return nonFiniteBlocks; }
+    // For the tests that force broken states.
+    Chorus& stereoChorus() noexcept { return chorus; }
+    TransferSmoothers& parameterSmoothers() noexcept { return transferSmoothers; }
+    ValueSmoother& cutoffCurveSmoother() noexcept { return cutoffSmoother; }
+    ValueSmoother& masterVolumeSmoother() noexcept { return masterSmoother; }
 
 private:
     void takePostedRequests() noexcept;
     void takeInitialPlayState() noexcept;
     void renderSegment(float* left, float* right, int32_t frames) noexcept;
     void renderSegmentPart(float* left, float* right, int32_t frames) noexcept;
+    void healBrokenState() noexcept;
     void updateEngineState() noexcept;
     void renderVoices(float* left, float* right, int32_t frames) noexcept;
     bool renderVoicesInLanes(float* left, float* right, int32_t frames, int32_t count) noexcept;
@@ -176,6 +187,8 @@ private:
     TransferSmoothers transferSmoothers;
     ValueSmoother cutoffSmoother;  // per-sample smoothing of vcffreq shared by all voices
     std::array<float, kMaxSegmentFrames> cutoffCurve{};
+    uint32_t healedStates = 0;
+    uint32_t nonFiniteBlocks = 0;
 
     // Posted requests.
     std::atomic<uint32_t> allNotesOffRequests{0};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <locale.h>
 #include <string_view>
@@ -42,7 +43,9 @@ private:
 };
 
 // Decimal text read as a real number, as the C library reads it in the "C" locale whatever
-// locale the host has set; text that is no number gives 0.
+// locale the host has set; text that is no number gives 0. So does text that the library
+// reads as no finite single-precision number ("nan", "inf", "1e999", "0x1p+200", a long run of
+// digits): nothing that is not a finite number enters the plug-in.
 float numberOf(std::string_view token) noexcept {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     char buffer[kMaxTokenLength + 1];
@@ -51,7 +54,8 @@ float numberOf(std::string_view token) noexcept {
     buffer[length] = '\0';
     const double number = cLocale != static_cast<locale_t>(nullptr) ? strtod_l(buffer, nullptr, cLocale)
                                                                     : std::strtod(buffer, nullptr);
-    return static_cast<float>(number);
+    const float single = static_cast<float>(number);
+    return std::isfinite(single) ? single : 0.0f;
 }
 
 // The key starts one character after "property=" (that character, normally the opening quote,

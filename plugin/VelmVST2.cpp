@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -92,9 +93,11 @@ void VelmVST2::processReplacing(float** /*inputs*/, float** outputs, VstInt32 sa
 }
 
 // Any thread. Stores the value, makes it the MIDI learn target and lets the editor follow;
-// the engine takes it at its next segment.
+// the engine takes it at its next segment. A value that is not a finite number (NaN, ±Inf)
+// carries no setting and is ignored as a whole: the old value stays, and neither the learn
+// target nor the editor hears of it.
 void VelmVST2::setParameter(VstInt32 index, float value) {
-    if (!ParameterValues::isStored(index)) return;
+    if (!ParameterValues::isStored(index) || !std::isfinite(value)) return;
     if (engine) engine->learn.noteParameterChanged(index);
     paramValues.set(index, value);
     if (editor != nullptr) editor->setParameter(index, value);
@@ -274,8 +277,13 @@ VstInt32 VelmVST2::setChunk(void* data, VstInt32 byteSize, bool /*isPreset*/) {
     if (!restored.hasVersion) return byteSize;
     std::copy(bytes.begin(), bytes.end(), chunkData.begin());
 
+    // A value that is not a finite number keeps the slot's old value, as setParameter does;
+    // every other value is restored as it is, in or out of 0..1.
     if (restored.hasValues) {
-        for (int32_t i = 0; i < param::kNumParams; ++i) paramValues.set(i, restored.values[static_cast<size_t>(i)]);
+        for (int32_t i = 0; i < param::kNumParams; ++i) {
+            const float value = restored.values[static_cast<size_t>(i)];
+            if (std::isfinite(value)) paramValues.set(i, value);
+        }
     }
     // Any chunk resets the chord to the played note alone, unless it carries its own.
     ChordMemory chord = engine->currentChordMemory();

@@ -65,3 +65,23 @@ void Chorus::process(float* left, float* right, int32_t frames) noexcept {
         right[i] = static_cast<float>(1.5 * ((1.0 - mix) * delayedRight + mix * inRight));
     }
 }
+
+// Samples in the lines pass the read taps within a few hundred frames and are overwritten a
+// line length later, so a non-finite sample among them shows in delayedLeft or delayedRight
+// by the end of some segment; checking every sample of the lines each segment would cost more
+// than the chorus itself.
+bool Chorus::healIfBroken() noexcept {
+    const bool positionsUsable = writeLeft >= 0 && writeLeft <= length && writeRight >= 0 &&
+                                 writeRight <= length && length == kLineLength;
+    if (positionsUsable && std::isfinite(phase + phaseIncrement + delayedLeft + delayedRight)) return false;
+    lineLeft.fill(0.0);
+    lineRight.fill(0.0);
+    writeLeft = 0;
+    writeRight = 0;
+    length = kLineLength;
+    phase = 0.0;
+    phaseIncrement = 0.0;
+    delayedLeft = 0.0;
+    delayedRight = 0.0;
+    return true;
+}

@@ -22,6 +22,11 @@ public:
     // Processes `frames` frames in place; every sample is read before it is overwritten.
     void process(float* left, float* right, int32_t frames) noexcept;
 
+    // Once per segment: when the sweep or the last samples read are not finite numbers (from
+    // any cause), the delay lines are cleared and the sweep restarts, so a broken state cannot
+    // poison later segments. True when it had to; a working chorus is left as it is.
+    bool healIfBroken() noexcept;
+
     double sampleRate = 44100.0;  // set by the engine before every call
     double rate = 1.0;            // sweep rate in Hz, set by the engine before every call
 

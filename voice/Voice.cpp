@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 #include "voice/tables/EnvTimeTable.h"
 #include "voice/tables/NoteFrequencyTable.h"
@@ -159,4 +160,57 @@ void Voice::reset() noexcept {
     envLevel = 0.0f;
     gate = 0.0;
     ampSmoother.value = 0.0;
+}
+
+namespace {
+
+// Puts `part` back in its initial state when `stateSum`, the sum of the states it carries from
+// frame to frame, is not finite (a finite sum of these cannot overflow). True when it had to.
+template <typename Part>
+bool resetUnlessFinite(Part& part, double stateSum) noexcept {
+    if (std::isfinite(stateSum)) return false;
+    part = Part{};
+    return true;
+}
+
+}  // namespace
+
+// Each part of the chain is checked by itself and only a broken one is reset, so the others
+// keep their settled state (the DC trackers take thousands of frames to settle again). The
+// per-frame values (increments, periods, bands, coefficients) follow from these states and
+// the segment's values.
+bool Voice::healIfBroken() noexcept {
+    bool healed = resetUnlessFinite(dco, dco.phase1 + dco.phase2 + dco.phaseHalf + dco.phaseQuarter +
+                                             static_cast<double>(dco.pwmSmoother.value + dco.pwmSmoother.offset) +
+                                             dco.sawDcTracker.value + dco.sawDcTracker.offset);
+    healed = resetUnlessFinite(lfo, lfo.lfoDelayRamp + lfo.pwmLfoPhase) || healed;
+    const SvfState& boost = highPass.bassBoostFilter;
+    healed = resetUnlessFinite(highPass, boost.low + boost.band + boost.high + boost.offset + highPass.hpfState.value +
+                                             highPass.hpfState.offset + highPass.preFilterDcTracker.value +
+                                             highPass.preFilterDcTracker.offset) ||
+             healed;
+    healed = resetUnlessFinite(vcf, vcf.vcf.low + vcf.vcf.band + vcf.vcf.high + vcf.vcf.offset +
+                                        vcf.cutoffSmoother.value + vcf.cutoffSmoother.offset) ||
+             healed;
+    healed = resetUnlessFinite(ampSmoother, ampSmoother.value + ampSmoother.offset) || healed;
+    healed = resetUnlessFinite(outputDcTracker, outputDcTracker.value + outputDcTracker.offset) || healed;
+
+    if (!std::isfinite(frequency + targetFrequency + currentNote + targetNote + noteNumber)) {
+        // Back on the key it plays (middle C when even that is lost), without a glide.
+        const int32_t key = std::isfinite(noteNumber) ? static_cast<int32_t>(std::clamp(noteNumber, 0.0, 127.0)) : 60;
+        noteNumber = key;
+        currentNote = key;
+        targetNote = key;
+        frequency = static_cast<float>(noteFrequency(key));
+        targetFrequency = frequency;
+        gliding = false;
+        healed = true;
+    }
+    if (std::isfinite(velocity + gate + static_cast<double>(envLevel) + lfoPhase + denormalOffset)) return healed;
+    if (!std::isfinite(velocity)) velocity = 0.0;
+    if (!std::isfinite(gate)) gate = 0.0;
+    if (!std::isfinite(envLevel)) envLevel = 0.0f;
+    if (!std::isfinite(lfoPhase)) lfoPhase = 0.0;
+    if (!std::isfinite(denormalOffset)) denormalOffset = 1e-14;
+    return true;
 }

@@ -77,6 +77,12 @@ struct Voice {
     // the noise generator and the smoothed cutoff and pulse width are kept on purpose.
     void reset() noexcept;
 
+    // Once per segment, before the voice renders: a voice whose state holds a number that is
+    // not finite (from any cause) gets its signal chain back in its initial state, and its
+    // note, level and LFO phase back to usable values, so that it cannot poison every later
+    // sample. True when it had to; a working voice is left exactly as it is.
+    bool healIfBroken() noexcept;
+
     double smoothedAmplitude() const noexcept { return ampSmoother.value; }
 
     // Everything that depends only on parameters, controllers, sample rate and the note at

@@ -120,7 +120,9 @@ TEST(ParameterTexts, ValuesOutsideTheRangeNeverIndexPastAList) {
     EXPECT_EQ("-Dyn.Env", display(plugin, 3, 2.0f));
     EXPECT_EQ("Env", display(plugin, 3, -0.5f));
     EXPECT_EQ("5", display(plugin, 8, 100.0f));
-    EXPECT_EQ("0", display(plugin, 7, std::nanf("")));
+    // A value that is not a number is not stored: the text stays that of the value before.
+    EXPECT_EQ("1", display(plugin, 7, 0.2f));
+    EXPECT_EQ("1", display(plugin, 7, std::nanf("")));
 }
 
 }  // namespace

@@ -45,5 +45,6 @@ protected:
 TEST_F(FuzzCorpusReplay, PatchReader) { replay("patch_reader", fuzzPatchReader); }
 TEST_F(FuzzCorpusReplay, SetChunk) { replay("set_chunk", fuzzSetChunk); }
 TEST_F(FuzzCorpusReplay, ImportSysex) { replay("import_sysex", fuzzImportSysex); }
+TEST_F(FuzzCorpusReplay, HostileHost) { replay("hostile_host", fuzzHostileHost); }
 
 }  // namespace
