@@ -4,7 +4,10 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
+
+#include "voice/lanes/VoicePath.h"
 
 namespace {
 
@@ -40,5 +43,9 @@ MachineInfo describeMachine() {
     utsname names{};
     if (uname(&names) == 0) info.kernel = std::string(names.sysname) + " " + names.release + " " + names.machine;
     info.compiler = compilerName();
+    const VoicePath path = configuredVoicePath();
+    info.voicePath = std::string(voicePathName(path));
+    const char* forced = std::getenv("VELMORA_VOICE_PATH");
+    info.voicePathForced = forced != nullptr && voicePathNamed(forced) == path;
     return info;
 }

@@ -209,6 +209,8 @@ std::string formatReport(const BenchReport& report) {
     out += format("- Machine: %s, %d cores, %s\n", report.machine.cpuModel.c_str(), report.machine.cores,
                   report.machine.kernel.c_str());
     out += format("- Built with: %s\n", report.machine.compiler.c_str());
+    out += format("- Velmora's voice path: %s (%s)\n", report.machine.voicePath.c_str(),
+                  report.machine.voicePathForced ? "forced by VELMORA_VOICE_PATH" : "the processor's widest");
     out += format("- Date: %s\n", report.date.c_str());
     out += format("- Velmora: `%s`\n", report.velmoraShownPath.c_str());
     if (!report.peerPath.empty())

@@ -135,6 +135,9 @@ bool VelmGui::open(void* parentWindow) {
 }
 
 void VelmGui::close() {
+    // First, while the controls are still known: the release of a cut-short drag can report
+    // a value (the pitch wheel springs back) as well as end the edit.
+    if (frame != nullptr) frame->endMouseGesture();
     forgetViews();
     AEffGUIEditor::close();
 }

@@ -3,8 +3,10 @@
 #include "engine/SynthEngine.h"
 
 #include "params/SaturatingConversion.h"
+#include "voice/tables/WaveTables.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -30,6 +32,8 @@ double roundedToFloat(double value) noexcept {
 
 SynthEngine::SynthEngine(const ParameterValues& parameterValues, ParameterSink& parameterSink)
     : values(parameterValues), sink(parameterSink) {
+    useVoicePath(configuredVoicePath());
+    wideBandMaps();  // built here, before any audio
     publishChordMemory();
     reset();
 }
@@ -185,6 +189,13 @@ void SynthEngine::updateEngineState() noexcept {
     for (Voice& v : voices) std::copy_n(parameters.begin(), param::kNumParams, v.params);
 }
 
+bool SynthEngine::useVoicePath(VoicePath path) noexcept {
+    if (!processorHas(path)) return false;
+    voicePath = path;
+    lanesRenderer = laneRenderer(path);
+    return true;
+}
+
 // One-pole smoothing of vcffreq with a coefficient of 1/100 per sample, shared by all voices.
 void SynthEngine::fillCutoffCurve(int32_t frames) noexcept {
     const double target = static_cast<double>(parameters[param::vcffreq]);
@@ -202,20 +213,94 @@ void SynthEngine::fillCutoffCurve(int32_t frames) noexcept {
 void SynthEngine::renderVoices(float* left, float* right, int32_t frames) noexcept {
     fillCutoffCurve(frames);
     const int32_t count = playMode == kMono ? 1 : kNumVoices;
-    for (int32_t k = 0; k < count; ++k) {
-        Voice& v = voices[static_cast<size_t>(k)];
-        if (k != 0 && !v.active) continue;
-        v.lfoPhase = voices[0].lfoPhase;
-        v.portamentoTime = roundedToFloat(portamentoTime);
-        v.pitchBend = roundedToFloat(pitchBend);
-        v.modWheel = roundedToFloat(modWheel);
-        v.aftertouch = roundedToFloat(aftertouch);
-        v.cutoffCurve = cutoffCurve.data();
-        v.render(left, right, frames);
+    if (!renderVoicesInLanes(left, right, frames, count)) {
+        for (int32_t k = 0; k < count; ++k) {
+            Voice& v = voices[static_cast<size_t>(k)];
+            if (k != 0 && !v.active) continue;
+            v.lfoPhase = voices[0].lfoPhase;
+            handEngineValues(v);
+            v.render(left, right, frames);
+        }
     }
     if (parameters[param::chorusenabled] > 0.0f) {
         chorus.sampleRate = sampleRate;
         chorus.rate = chorusRateHz(parameters[param::chorusrate]);
         chorus.process(left, right, frames);
     }
+}
+
+// What every voice takes from the engine before it renders a segment.
+void SynthEngine::handEngineValues(Voice& v) noexcept {
+    v.portamentoTime = roundedToFloat(portamentoTime);
+    v.pitchBend = roundedToFloat(pitchBend);
+    v.modWheel = roundedToFloat(modWheel);
+    v.aftertouch = roundedToFloat(aftertouch);
+    v.cutoffCurve = cutoffCurve.data();
+}
+
+namespace {
+
+// Voices render in lanes only when they are alike in everything the kernels take once for
+// all lanes: the parameters (the engine gives every voice the same copy) and the filter
+// settings that the frame chain leaves alone.
+bool renderAlike(const Voice& a, const Voice& b) noexcept {
+    return std::equal(std::begin(a.params), std::end(a.params), std::begin(b.params),
+                      [](float x, float y) { return std::bit_cast<uint32_t>(x) == std::bit_cast<uint32_t>(y); }) &&
+           a.vcf.vcf.mode == b.vcf.vcf.mode && a.highPass.bassBoostFilter.scale == b.highPass.bassBoostFilter.scale;
+}
+
+}  // namespace
+
+// The same segment as the scalar loop in renderVoices, by a lane kernel: the voices that
+// render are packed into consecutive lanes in voice order, and the lanes of voices after the
+// first start from voice 0's LFO phase at the end of the segment, which the kernel's lane 0
+// reaches by the same steps. One voice alone renders faster on its own: false, and the
+// scalar loop renders it, as it does voices that are not alike.
+bool SynthEngine::renderVoicesInLanes(float* left, float* right, int32_t frames, int32_t count) noexcept {
+    if (lanesRenderer == nullptr) return false;
+    std::array<int32_t, kNumVoices> rendering{};
+    int32_t n = 0;
+    for (int32_t k = 0; k < count; ++k) {
+        if (k == 0 || voices[static_cast<size_t>(k)].active) rendering[static_cast<size_t>(n++)] = k;
+    }
+    if (n < 2) return false;
+    const Voice& first = voices[0];
+    if (first.vcf.vcf.mode != 0) return false;  // the kernels filter in low-pass mode
+    if (first.waves != &waveTables()) return false;  // the kernels read the process-wide tables
+    for (int32_t j = 1; j < n; ++j) {
+        if (!renderAlike(first, voices[static_cast<size_t>(rendering[static_cast<size_t>(j)])])) return false;
+    }
+
+    std::array<Voice::SegmentValues, kNumVoices> segments;
+    double laterPhase = voices[0].lfoPhase;
+    lanes.count = n;
+    for (int32_t j = 0; j < n; ++j) {
+        Voice& v = voices[static_cast<size_t>(rendering[static_cast<size_t>(j)])];
+        handEngineValues(v);
+        segments[static_cast<size_t>(j)] = v.prepareSegment();
+        if (j == 0) {
+            for (int32_t i = 0; i < frames; ++i) laterPhase = wrapPhase(laterPhase + segments[0].lfo.lfoIncrement);
+        }
+        lanes.take(j, v, segments[static_cast<size_t>(j)], j == 0 ? v.lfoPhase : laterPhase);
+    }
+    const int32_t width = laneWidth(voicePath);
+    lanes.fillSpareLanes((n + width - 1) / width * width);
+
+    LaneJob job;
+    job.lanes = &lanes;
+    job.segment = &segments[0];
+    job.tables = first.waves;
+    job.bandMaps = &wideBandMaps();
+    job.cutoffCurve = cutoffCurve.data();
+    job.vcfScale = first.vcf.vcf.scale;
+    job.left = left;
+    job.right = right;
+    job.frames = frames;
+    lanesRenderer(job);
+    ++laneSegments;
+
+    for (int32_t j = 0; j < n; ++j) {
+        lanes.giveBack(j, voices[static_cast<size_t>(rendering[static_cast<size_t>(j)])], segments[0], frames);
+    }
+    return true;
 }

@@ -22,6 +22,8 @@
 #include "params/ParamIndex.h"
 #include "voice/ValueSmoother.h"
 #include "voice/Voice.h"
+#include "voice/lanes/VoicePath.h"
+#include "voice/lanes/VoiceLanes.h"
 
 class SynthEngine {
 public:
@@ -87,6 +89,13 @@ public:
     int32_t idleFrameCount() const noexcept { return idleFrames; }
     double masterVolume() const noexcept { return masterSmoother.value; }
     const ChordMemory& chordMemory() const noexcept { return chord; }
+    // The code that renders the voices (VELMORA_VOICE_PATH or the processor's best at
+    // construction). Setting it: audio thread or a stopped engine; a path the processor
+    // lacks is refused.
+    VoicePath currentVoicePath() const noexcept { return voicePath; }
+    bool useVoicePath(VoicePath path) noexcept;
+    // Segments rendered by a lane kernel so far.
+    int64_t laneSegmentCount() const noexcept { return laneSegments; }
     // Sets the chord memory directly; audio thread or a stopped engine.
     void setChordMemory(const ChordMemory& memory) noexcept;
     int32_t noteVelocityOf(int32_t key) const noexcept { return noteVelocity[static_cast<size_t>(key)]; }
@@ -102,6 +111,8 @@ private:
     void renderSegmentPart(float* left, float* right, int32_t frames) noexcept;
     void updateEngineState() noexcept;
     void renderVoices(float* left, float* right, int32_t frames) noexcept;
+    bool renderVoicesInLanes(float* left, float* right, int32_t frames, int32_t count) noexcept;
+    void handEngineValues(Voice& v) noexcept;
     void fillCutoffCurve(int32_t frames) noexcept;
     void applyMasterGainAndMeasureSilence(float* left, float* right, int32_t frames) noexcept;
     void handleControlChange(int32_t controller, int32_t value) noexcept;
@@ -152,6 +163,10 @@ private:
     ChordMemory chord;
 
     std::array<Voice, kNumVoices> voices;
+    VoicePath voicePath = VoicePath::scalar;
+    LaneRenderer lanesRenderer = nullptr;
+    int64_t laneSegments = 0;
+    VoiceLanes lanes;  // the voices of a segment in lanes; only while the segment renders
     Chorus chorus;
 
     // Block state.

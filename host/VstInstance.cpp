@@ -58,6 +58,11 @@ VstIntPtr VstInstance::close() {
     return answer;
 }
 
+VstIntPtr VstInstance::closeWithEditorOpen() {
+    editorOpen_ = false;
+    return close();
+}
+
 void VstInstance::setSampleRate(double sampleRateHz) {
     if (effect_ == nullptr) return;
     host_->setSampleRate(sampleRateHz);

@@ -53,6 +53,9 @@ public:
     void open();
     // Returns the plug-in's answer to effClose (0 when already closed).
     VstIntPtr close();
+    // close() as a host does that destroys the plug-in without effEditClose: the plug-in
+    // must take down its open editor itself.
+    VstIntPtr closeWithEditorOpen();
     bool isClosed() const noexcept { return effect_ == nullptr; }
     void setSampleRate(double sampleRateHz);
     // The most frames any later process call will ask for; also sizes the owned buffers.

@@ -50,6 +50,11 @@ VelmVST2::VelmVST2(audioMasterCallback hostCallback)
 }
 
 VelmVST2::~VelmVST2() {
+    // The editor goes first, while everything it may still call is alive: closing an open
+    // window can end an edit gesture or send a value back through setParameter.
+    AEffEditor* ownEditor = editor;
+    setEditor(nullptr);
+    delete ownEditor;
     engine.reset();
 }
 

@@ -40,6 +40,8 @@ bool AEffGUIEditor::open(void* parentWindow) {
 }
 
 void AEffGUIEditor::close() {
+    // A drag cut short by the closing window still ends its edit at the host.
+    if (frame) frame->endMouseGesture();
     frameOpen = false;
     {
         const std::lock_guard lock(pendingKeysMutex);

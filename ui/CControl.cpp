@@ -6,6 +6,7 @@
 
 #include "ui/CControlListener.h"
 #include "ui/CFrame.h"
+#include "ui/VirtualKey.h"
 
 CControl::CControl(const CRect& viewSize, CControlListener* controlListener, std::int32_t controlTag,
                    CBitmap* backgroundBitmap)
@@ -71,4 +72,25 @@ bool CControl::isTypeOf(const char* className) const {
 
 bool CControl::isDefaultValueClick(const CButtonState& buttons) {
     return buttons.isLeftButton() && buttons.getModifierState() == kControl;
+}
+
+void CControl::stepValue(float steps, bool fine) {
+    const float increment = fine ? wheelIncrement * 0.1f : wheelIncrement;
+    setValueNormalized(getValueNormalized() + steps * increment);
+    if (!isDirty()) return;
+    invalid();
+    beginEdit();
+    valueChanged();
+    endEdit();
+}
+
+std::int32_t CControl::stepByArrowKey(const VstKeyCode& keyCode) {
+    const bool fine = (keyCode.modifier & MODIFIER_SHIFT) != 0;
+    switch (keyCode.virt) {
+        case VKEY_UP:
+        case VKEY_RIGHT: stepValue(1.0f, fine); return 1;
+        case VKEY_DOWN:
+        case VKEY_LEFT: stepValue(-1.0f, fine); return 1;
+        default: return -1;
+    }
 }

@@ -51,6 +51,14 @@ public:
     static bool isDefaultValueClick(const CButtonState& buttons);
 
 protected:
+    // One wheel notch or arrow-key press of the continuous controls: `steps` wheel increments
+    // (a tenth of one with `fine`) on the normalised value, reported as a complete edit of
+    // its own when the value changed.
+    void stepValue(float steps, bool fine);
+    // Up and Right step up, Down and Left down, Shift steps finer: 1 when the key was used,
+    // -1 when it was not.
+    std::int32_t stepByArrowKey(const VstKeyCode& keyCode);
+
     CControlListener* listener;
     std::int32_t tag;
     float value = 0.0f;

@@ -82,17 +82,36 @@ void CFrame::invalidateDirtyViews() {
 }
 
 CMouseEventResult CFrame::onMouseDown(CPoint& where, const CButtonState& buttons) {
-    // A second button during a drag must not steal the release of the first.
-    if (mouseDownView) return kMouseEventHandled;
-    return CViewContainer::onMouseDown(where, buttons);
+    if (mouseDownView) {
+        // A second button during a drag must not steal the release of the first.
+        if (buttons.getButtonState() != captureButtons.getButtonState()) return kMouseEventHandled;
+        // The same button cannot go down twice: its release was lost on the way.
+        endMouseGesture();
+    }
+    lastMousePosition = where;
+    const CMouseEventResult result = CViewContainer::onMouseDown(where, buttons);
+    if (mouseDownView) captureButtons = buttons;
+    return result;
 }
 
 CMouseEventResult CFrame::onMouseUp(CPoint& where, const CButtonState& buttons) {
+    lastMousePosition = where;
     return CViewContainer::onMouseUp(where, buttons);
 }
 
 CMouseEventResult CFrame::onMouseMoved(CPoint& where, const CButtonState& buttons) {
+    lastMousePosition = where;
     return CViewContainer::onMouseMoved(where, buttons);
+}
+
+void CFrame::endMouseGesture() {
+    if (mouseDownView == nullptr) return;
+    CPoint where = lastMousePosition;
+    CViewContainer::onMouseUp(where, captureButtons);
+}
+
+std::int32_t CFrame::getCapturedButton() const {
+    return mouseDownView ? captureButtons.getButtonState() : 0;
 }
 
 bool CFrame::onWheel(const CPoint& where, const float& distance, const CButtonState& buttons) {

@@ -48,6 +48,13 @@ public:
     std::int32_t onKeyDown(VstKeyCode& keyCode) override;
     std::int32_t onKeyUp(VstKeyCode& keyCode) override;
 
+    // Ends a drag whose release will never come (a broken grab, a closing window): the
+    // captured view gets its release at the last known pointer position, so the edit it
+    // opened is closed. Nothing happens without a capture.
+    void endMouseGesture();
+    // The button that started the captured drag; 0 when no view holds the capture.
+    std::int32_t getCapturedButton() const;
+
     void setFocusView(CView* view) { focusView = view; }
     CView* getFocusView() const { return focusView; }
 
@@ -88,4 +95,7 @@ private:
     std::vector<Timer> timers;
     Clock clock;
     CView* focusView = nullptr;
+    // The pointer's last position and the press state of the captured drag.
+    CPoint lastMousePosition;
+    CButtonState captureButtons;
 };

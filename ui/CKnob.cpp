@@ -7,7 +7,6 @@
 
 #include "ui/CBitmap.h"
 #include "ui/CFrame.h"
-#include "ui/VirtualKey.h"
 
 namespace {
 
@@ -112,31 +111,12 @@ CMouseEventResult CKnob::onMouseUp(CPoint& /*where*/, const CButtonState& /*butt
     return kMouseEventHandled;
 }
 
-void CKnob::stepValue(float steps, bool fine) {
-    const float increment = fine ? wheelIncrement * 0.1f : wheelIncrement;
-    setValueNormalized(getValueNormalized() + steps * increment);
-    if (!isDirty()) return;
-    invalid();
-    beginEdit();
-    valueChanged();
-    endEdit();
-}
-
 bool CKnob::onWheel(const CPoint& /*where*/, const float& distance, const CButtonState& buttons) {
     stepValue(distance, buttons.has(kShift));
     return true;
 }
 
-std::int32_t CKnob::onKeyDown(VstKeyCode& keyCode) {
-    const bool fine = (keyCode.modifier & MODIFIER_SHIFT) != 0;
-    switch (keyCode.virt) {
-        case VKEY_UP:
-        case VKEY_RIGHT: stepValue(1.0f, fine); return 1;
-        case VKEY_DOWN:
-        case VKEY_LEFT: stepValue(-1.0f, fine); return 1;
-        default: return -1;
-    }
-}
+std::int32_t CKnob::onKeyDown(VstKeyCode& keyCode) { return stepByArrowKey(keyCode); }
 
 bool CKnob::isTypeOf(const char* className) const {
     return std::strcmp(className, "CKnob") == 0 || CControl::isTypeOf(className);

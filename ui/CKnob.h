@@ -26,8 +26,6 @@ public:
 protected:
     // The value under `where` (parent coordinates) in circular mode, before jump clamping.
     float valueFromPoint(const CPoint& where) const;
-    // Applies one wheel or key step of `steps` increments and reports it.
-    void stepValue(float steps, bool fine);
 
     CBitmap* handle;
     CPoint offset;

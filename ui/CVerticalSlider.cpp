@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "ui/CBitmap.h"
-#include "ui/VirtualKey.h"
 
 CVerticalSlider::CVerticalSlider(const CRect& viewSize, CControlListener* controlListener, std::int32_t controlTag,
                                  const CPoint& handleOffset, std::int32_t rangeHandle, CBitmap* handleBitmap,
@@ -94,31 +93,12 @@ CMouseEventResult CVerticalSlider::onMouseUp(CPoint& /*where*/, const CButtonSta
     return kMouseEventHandled;
 }
 
-void CVerticalSlider::stepValue(float steps, bool fine) {
-    const float increment = fine ? wheelIncrement * 0.1f : wheelIncrement;
-    setValueNormalized(getValueNormalized() + steps * increment);
-    if (!isDirty()) return;
-    invalid();
-    beginEdit();
-    valueChanged();
-    endEdit();
-}
-
 bool CVerticalSlider::onWheel(const CPoint& /*where*/, const float& distance, const CButtonState& buttons) {
     stepValue(distance, buttons.has(kShift));
     return true;
 }
 
-std::int32_t CVerticalSlider::onKeyDown(VstKeyCode& keyCode) {
-    const bool fine = (keyCode.modifier & MODIFIER_SHIFT) != 0;
-    switch (keyCode.virt) {
-        case VKEY_UP:
-        case VKEY_RIGHT: stepValue(1.0f, fine); return 1;
-        case VKEY_DOWN:
-        case VKEY_LEFT: stepValue(-1.0f, fine); return 1;
-        default: return -1;
-    }
-}
+std::int32_t CVerticalSlider::onKeyDown(VstKeyCode& keyCode) { return stepByArrowKey(keyCode); }
 
 bool CVerticalSlider::isTypeOf(const char* className) const {
     return std::strcmp(className, "CVerticalSlider") == 0 || std::strcmp(className, "CSlider") == 0 ||

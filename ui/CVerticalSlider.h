@@ -27,8 +27,6 @@ public:
     static constexpr float kZoomFactor = 10.0f;
 
 private:
-    void stepValue(float steps, bool fine);
-
     CBitmap* handle;
     CPoint offsetHandle;
     CPoint offset;

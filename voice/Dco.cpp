@@ -109,7 +109,7 @@ inline SharedLookups sharedLookups(const Dco& dco, const DcoSegment& seg, const 
 }
 
 float sawWave(Dco& dco, const DcoSegment& seg, const WaveTables& tables, int32_t band1,
-              float pwm, const SharedLookups& shared) noexcept {
+              double pwm, const SharedLookups& shared) noexcept {
     switch (seg.sawMode) {
         case 1:
             return static_cast<float>(2.0 * shared.mainSaw);
@@ -143,7 +143,7 @@ float sawWave(Dco& dco, const DcoSegment& seg, const WaveTables& tables, int32_t
 
 // Pulses are the difference of two sawtooth look-ups a fraction of a period apart.
 float pulseWave(const Dco& dco, const DcoSegment& seg, const WaveTables& tables, int32_t band1,
-                float pwm, const SharedLookups& shared) noexcept {
+                double pwm, const SharedLookups& shared) noexcept {
     const WaveTableSet& saw = tables.periodSaw;
     switch (seg.pulseMode) {
         case 1: {  // square, ±1
@@ -211,7 +211,7 @@ inline double noiseSample(Dco& dco) noexcept {
 }  // namespace
 
 float oscillatorFrame(Dco& dco, const DcoSegment& seg, const WaveTables& tables,
-                      float pwm) noexcept {
+                      double pwm) noexcept {
     if (!(dco.phaseIncrement == dco.derivedOf && dco.phaseIncrement2 == dco.derivedOf2 &&
           seg.sampleRate == dco.derivedRate)) {
         deriveFromIncrement(dco, seg, tables);

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "voice/DcTracker.h"
+#include "voice/Exp2.h"
 #include "voice/SwitchPosition.h"
 #include "voice/tables/WaveTableLookup.h"
 #include "voice/tables/WaveTables.h"
@@ -110,7 +111,7 @@ inline double pitchOctaves(const DcoSegment& seg, double envDco, double lfo) noe
 
 inline void setPitch(Dco& dco, double octaves, double frequency, double sampleRate) noexcept {
     if (!(octaves == dco.powerOf)) {
-        dco.power = std::pow(2.0, octaves);
+        dco.power = exp2Of(octaves);
         dco.powerOf = octaves;
     }
     const double increment = dco.power * frequency / sampleRate;
@@ -118,12 +119,13 @@ inline void setPitch(Dco& dco, double octaves, double frequency, double sampleRa
     dco.phaseIncrement2 = std::min(2.0 * increment, 0.5);
 }
 
-// Step 6: the PWM LFO scales the pulse width between 0 and its smoothed value.
-inline float shapePwm(const DcoSegment& seg, float pwm, double pwmLfoTriangle) noexcept {
+// Step 6: the PWM LFO scales the pulse width between 0 and its smoothed value. The product
+// is not rounded: it feeds only double arithmetic.
+inline double shapePwm(const DcoSegment& seg, float pwm, double pwmLfoTriangle) noexcept {
     if (!seg.pwmLfoOn) return pwm;
-    return static_cast<float>(pwm * 0.5 * (1.0 + pwmLfoTriangle));
+    return pwm * 0.5 * (1.0 + pwmLfoTriangle);
 }
 
 // Step 7: increments, phase advance, the three wave sources, noise and the mix.
 float oscillatorFrame(Dco& dco, const DcoSegment& seg, const WaveTables& tables,
-                      float pwm) noexcept;
+                      double pwm) noexcept;

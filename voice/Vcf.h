@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "voice/DcTracker.h"
+#include "voice/Tanh.h"
 
 // State of a double-pass state-variable filter. Used for the VCF and for the bass boost of
 // the high-pass stage; both run in mode 0 (low-pass).
@@ -90,8 +91,8 @@ inline VcfResonance vcfResonance(float resonance) noexcept {
     return k;
 }
 
-// The VCF: two passes, the second fed by the first pass's output, states saturated by tanh
-// once per sample, and an output gain of 2.5 at low cutoff falling to 1.75 as g² reaches 0.5.
+// The VCF: two passes, the second fed by the first pass's output, the states saturated by
+// tanh once per sample, and an output gain of 2.5 at low cutoff falling to 1.75 as g² reaches 0.5.
 // `k` must be the resonance terms of the filter's r.
 inline float svfVcf(SvfState& s, float x, const VcfResonance& k) noexcept {
     const double g = s.g;
@@ -114,9 +115,10 @@ inline float svfVcf(SvfState& s, float x, const VcfResonance& k) noexcept {
     s.low = s.low + f * s.band + s.offset;
 
     const float y = static_cast<float>(svf::selectOutput(s, x2));
-    s.low = std::tanh(s.low);
-    s.band = std::tanh(s.band);
-    s.high = std::tanh(s.high);
+    // Only the two states the next frame reads are saturated: its first pass computes high
+    // afresh, so high keeps the second pass's value.
+    s.low = tanhOf(s.low);
+    s.band = tanhOf(s.band);
     s.offset = -s.offset;
     return static_cast<float>(y * (t + 2.5 * (1.0 - t)));
 }

@@ -63,7 +63,7 @@ inline Voice::FrameControl Voice::controlFrame(const SegmentValues& seg) noexcep
                    seg.dco.glideCoefficient, denormalOffset);
     }
     setPitch(dco, pitchOctaves(seg.dco, envDco, c.lfo), frequency, sampleRate);  // 5
-    const float pwm = shapePwm(seg.dco, pwmSmoothed, triangle(lfo.pwmLfoPhase));  // 6
+    const double pwm = shapePwm(seg.dco, pwmSmoothed, triangle(lfo.pwmLfoPhase));  // 6
     c.oscillator = oscillatorFrame(dco, seg.dco, *waves, pwm);                    // 7
     advancePwmLfo(lfo, seg.lfo);
     c.envVcf = seg.envelope.vcfTerm(envLevel, velocity);                          // 10

@@ -79,9 +79,8 @@ struct Voice {
 
     double smoothedAmplitude() const noexcept { return ampSmoother.value; }
 
-private:
     // Everything that depends only on parameters, controllers, sample rate and the note at
-    // the start of the segment.
+    // the start of the segment. The lane kernels (voice/lanes) prepare their voices with it.
     struct SegmentValues {
         Envelope envelope;
         LfoSegment lfo;
@@ -90,12 +89,14 @@ private:
         VcfSegment vcf;
         Vca vca;
     };
+    SegmentValues prepareSegment() noexcept;
+
+private:
 
     // Frames whose control part runs ahead of their audio part (see Voice.cpp).
     static constexpr int32_t kChunkFrames = 64;
     struct FrameControl;
 
-    SegmentValues prepareSegment() noexcept;
     FrameControl controlFrame(const SegmentValues& seg) noexcept;
     float audioFrame(const SegmentValues& seg, const FrameControl& c, float curveValue) noexcept;
 };

@@ -178,6 +178,26 @@ TEST(EditorX11, TheHostDestroyingItsWindowFirstIsSurvived) {
     EXPECT_EQ(XSetErrorHandler(before), countHostError);
 }
 
+// A host that destroys the plug-in in the middle of a drag, without closing the editor and
+// before the release: the plug-in takes its editor down first, and the host still gets the
+// end of the edit it saw begin.
+TEST(EditorX11, DestroyingThePlugInDuringADragEndsTheEdit) {
+    auto hosted = startVelmora();
+    ASSERT_TRUE(hosted);
+    hosted->plugin().host().edits().clear();
+    hosted->dragWithoutRelease(kCutoffLeft + kInsideHandle, kSliderTop + kSliderTravel / 2,
+                               kCutoffLeft + kInsideHandle, kSliderTop + 10);
+    ASSERT_FALSE(hosted->plugin().host().edits().snapshot().empty()) << "the drag reached the editor";
+
+    hosted->plugin().closeWithEditorOpen();
+    hosted->releaseButton();
+
+    std::vector<EditKind> cutoffBrackets;
+    for (const EditRecord& e : hosted->plugin().host().edits().snapshot())
+        if (e.index == kCutoffTag && e.kind != EditKind::automate) cutoffBrackets.push_back(e.kind);
+    EXPECT_EQ(cutoffBrackets, (std::vector<EditKind>{EditKind::beginEdit, EditKind::endEdit}));
+}
+
 // Without idle calls nothing is drawn or dispatched, and nothing blocks: input piles up on the
 // editor's connection, the host keeps setting values, and closing still returns at once.
 TEST(EditorX11, AHostThatNeverIdlesDoesNotHang) {

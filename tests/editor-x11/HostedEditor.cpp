@@ -64,6 +64,12 @@ void HostedEditor::movePointer(int x, int y) {
 }
 
 void HostedEditor::drag(int fromX, int fromY, int toX, int toY, int steps) {
+    dragWithoutRelease(fromX, fromY, toX, toY, steps);
+    releaseButton();
+    idle(3);
+}
+
+void HostedEditor::dragWithoutRelease(int fromX, int fromY, int toX, int toY, int steps) {
     Display* display = window_->display();
     movePointer(fromX, fromY);
     idle(2);
@@ -74,9 +80,11 @@ void HostedEditor::drag(int fromX, int fromY, int toX, int toY, int steps) {
         movePointer(fromX + (toX - fromX) * s / steps, fromY + (toY - fromY) * s / steps);
         idle(2);
     }
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XFlush(display);
-    idle(3);
+}
+
+void HostedEditor::releaseButton() {
+    XTestFakeButtonEvent(window_->display(), 1, False, CurrentTime);
+    XFlush(window_->display());
 }
 
 std::vector<uint32_t> HostedEditor::pixels(int x, int y, int width, int height) {

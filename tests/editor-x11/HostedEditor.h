@@ -27,6 +27,9 @@ public:
     // A left-button drag in window coordinates, through the pointer of the X server, with
     // idle passes between the steps so the editor sees each position.
     void drag(int fromX, int fromY, int toX, int toY, int steps = 5);
+    // The same drag without the release: the button stays down on the X server.
+    void dragWithoutRelease(int fromX, int fromY, int toX, int toY, int steps = 5);
+    void releaseButton();
     // The host window's pixels within the rectangle, as ARGB words row by row.
     std::vector<uint32_t> pixels(int x, int y, int width, int height);
 

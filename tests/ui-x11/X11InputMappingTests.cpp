@@ -21,6 +21,17 @@ TEST(X11InputMapping, ButtonsModifiersAndWheels) {
     EXPECT_FALSE(wheelDistanceOfXButton(1));
 }
 
+// A press whose state no longer holds the drag's button shows a lost release; a chord does
+// not. Crossings end a drag only when a grab ended or passed to another client.
+TEST(X11InputMapping, EvidenceThatADragLostItsRelease) {
+    EXPECT_TRUE(pressShowsLostRelease(kLButton, ShiftMask));
+    EXPECT_FALSE(pressShowsLostRelease(kLButton, Button1Mask));
+    EXPECT_FALSE(pressShowsLostRelease(kButton4, 0)) << "no mask tells of button 8";
+    EXPECT_TRUE(crossingEndsDrag(LeaveNotify, NotifyUngrab));
+    EXPECT_FALSE(crossingEndsDrag(LeaveNotify, NotifyNormal)) << "a drag goes on outside the window";
+    EXPECT_FALSE(crossingEndsDrag(FocusOut, NotifyNormal));
+}
+
 TEST(X11InputMapping, KeysGiveVirtualCodesCharactersAndModifiers) {
     const VstKeyCode escape = keyCodeFromX(XK_Escape, '\x1b', ControlMask);
     EXPECT_EQ(escape.virt, 6);

@@ -2,7 +2,10 @@
 // a release and a wheel notch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ToolkitRecorder.h"
+#include "ui/CAnimKnob.h"
 #include "ui/CBitmap.h"
 #include "ui/CKickButton.h"
 #include "ui/CMovieBitmap.h"
@@ -70,6 +73,32 @@ TEST(VerticalSlider, HandlePositionsAndTheClickThatJumpsToThePointer) {
 
     f.wheel(CPoint(30, 150), 1.0f);
     EXPECT_EQ(f.recorder.take(), (Log{"begin 9", "value 0.7", "end 9"}));
+}
+
+// The window manager broke the grab: the slider's release never came. The next press of the
+// same button closes the slider's edit where the pointer last was, then goes to the knob.
+TEST(VerticalSlider, APressAfterALostReleaseEndsTheDragThenWorks) {
+    FrameFixture f;
+    CVerticalSlider* slider = makeSlider(f, 116, 25);
+    f.add(new CAnimKnob(CRect(200, 0, 300, 100), &f.recorder, 7, nullptr));
+    f.press(CPoint(40, 150));
+    f.move(CPoint(40, 120));
+    const float dragged = slider->getValue();
+
+    EXPECT_EQ(f.press(CPoint(250, 50)), kMouseEventHandled);
+    Log log = f.recorder.take();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log.front(), "begin 9");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "end 9"), 1);
+    EXPECT_EQ((Log{log.end() - 2, log.end()}), (Log{"end 9", "begin 7"})) << "closed before the knob opens";
+    EXPECT_EQ(slider->getValue(), dragged) << "the late release does not move the handle";
+
+    f.move(CPoint(250, 40));
+    f.release(CPoint(250, 40));
+    EXPECT_EQ(f.recorder.take(), (Log{"value 0.05", "end 7"}));
+    EXPECT_EQ(f.frame->getCapturedButton(), 0);
+    f.frame->endMouseGesture();
+    EXPECT_TRUE(f.recorder.take().empty()) << "nothing to end without a capture";
 }
 
 TEST(Buttons, OnOffTogglesOnReleaseInsideAndKickReportsOneThenZero) {

@@ -225,7 +225,7 @@ constexpr std::pair<int, int> kSwitches[] = {
 // A high note, a glide with envelope restart down to a low one and its release, with the
 // settings changed from the default patch and every controller (bend, wheel, aftertouch,
 // portamento) at `controllers`: every sample finite, within ±8 and not subnormal, and the
-// VCF's states within the ±1 of their tanh after every segment.
+// VCF's two saturated states within the ±1 of their tanh after every segment.
 testing::AssertionResult rendersCleanly(const std::vector<Setting>& settings, double rate,
                                         double controllers) {
     VoiceRig rig(rate);
@@ -243,7 +243,7 @@ testing::AssertionResult rendersCleanly(const std::vector<Setting>& settings, do
         testing::AssertionResult clean = finiteBoundedNormal(out, 8.0);
         if (!clean) return clean << " in part " << part;
         const SvfState& f = v.vcf.vcf;
-        if (std::max({std::fabs(f.low), std::fabs(f.band), std::fabs(f.high)}) > 1.0) {
+        if (std::max(std::fabs(f.low), std::fabs(f.band)) > 1.0) {
             return testing::AssertionFailure() << "VCF state beyond ±1 in part " << part;
         }
     }

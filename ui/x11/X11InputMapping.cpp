@@ -61,6 +61,21 @@ int32_t buttonBitOfXButton(unsigned int xButton) {
     }
 }
 
+bool pressShowsLostRelease(int32_t capturedButton, unsigned int xState) {
+    constexpr int32_t kButtonsWithMask = kLButton | kMButton | kRButton;
+    if ((capturedButton & kButtonsWithMask) == 0) return false;
+    return (buttonStateFromXState(xState) & capturedButton) == 0;
+}
+
+bool crossingEndsDrag(int eventType, int mode) {
+    // NotifyUngrab: the grab ended while the pointer was elsewhere; a release that ended it was
+    // dispatched before, so a drag still open here lost its release. NotifyGrab on leaving:
+    // another client took the pointer and will get the release.
+    if (eventType == LeaveNotify) return mode == NotifyUngrab || mode == NotifyGrab;
+    if (eventType == FocusOut) return mode == NotifyUngrab;
+    return false;
+}
+
 std::optional<float> wheelDistanceOfXButton(unsigned int xButton) {
     switch (xButton) {
     case 4: return 1.0f;

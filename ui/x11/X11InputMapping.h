@@ -13,6 +13,15 @@ int32_t buttonStateFromXState(unsigned int xState);
 // The button bit of X button 1, 2, 3, 8 or 9; 0 for the wheel buttons and any other.
 int32_t buttonBitOfXButton(unsigned int xButton);
 
+// True when a button press shows that the release of the drag started by `capturedButton`
+// (a toolkit button bit, 0 for none) was lost: X lists the buttons held before the press, and
+// the drag's button is not among them. Buttons without a mask in the state never tell.
+bool pressShowsLostRelease(int32_t capturedButton, unsigned int xState);
+
+// True when a LeaveNotify or FocusOut with this crossing mode means the pointer grab of a
+// drag has ended or passed to another client, so its release will not reach the window.
+bool crossingEndsDrag(int eventType, int mode);
+
 // Wheel notches of X buttons 4 to 7: +1 up, -1 down; the horizontal wheel (6, 7) arrives as a
 // vertical one with its sign negated. Empty for any other button.
 std::optional<float> wheelDistanceOfXButton(unsigned int xButton);

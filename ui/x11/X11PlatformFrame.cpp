@@ -193,12 +193,20 @@ void X11PlatformFrame::dispatch(CFrame& frame, XEvent& event) {
         const int32_t button = buttonBitOfXButton(event.xbutton.button);
         if (button == 0) break;
         CButtonState state(modifiers | button);
-        if (event.type == ButtonPress)
+        if (event.type == ButtonPress) {
+            if (pressShowsLostRelease(frame.getCapturedButton(), event.xbutton.state)) frame.endMouseGesture();
             frame.onMouseDown(where, state);
-        else
+        } else {
             frame.onMouseUp(where, state);
+        }
         break;
     }
+    case LeaveNotify:
+        if (crossingEndsDrag(event.type, event.xcrossing.mode)) frame.endMouseGesture();
+        break;
+    case FocusOut:
+        if (crossingEndsDrag(event.type, event.xfocus.mode)) frame.endMouseGesture();
+        break;
     case MotionNotify: {
         // A drag delivers many positions; only the newest matters.
         if (nextEventIsMotion()) break;
