@@ -342,19 +342,30 @@ template <class L>
     s.envStage = nextStage;
 }
 
-// Voice::controlFrame: steps 1 to 7, the gain smoothing of step 11, steps 12 and 14.
+// What a frame's pitch part hands its oscillator part: the increments set by step 5 and the
+// pulse width of step 6.
 template <class L>
-inline FrameControl<L> controlFrame(GroupState<L>& s, const Voice::SegmentValues& u, TableSources src) noexcept {
+struct alignas(64) FramePitch {
+    Real<L> increment, increment2, pwm;
+};
+
+// Voice::controlFrame but for its oscillators (step 7): steps 1 to 6, the gain smoothing of
+// step 11, steps 12 and 14. Step 7 reads only the increments and the pulse width of these
+// steps and writes only state of its own (phases, the saw's DC tracker, the noise), so it runs
+// as a pass of its own over the chunk's frames (oscillatorPass), with the same operations.
+template <class L>
+inline FrameControl<L> controlFrame(GroupState<L>& s, const Voice::SegmentValues& u, FramePitch<L>& pitch) noexcept {
     FrameControl<L> c;
     const Real<L> pwmSmoothed = pwmStep<L>(s, u.dco.dcopwm);                      // 1
     c.lfo = lfoStep<L>(s, u.lfo);                                                  // 2
     const Real<L> envDco = dcoTerm<L>(s, u.envelope);                              // 3
     glideStep<L>(s, u.dco.glideCoefficient);                                       // 4
     pitchStep<L>(s, u.dco, envDco, c.lfo);                                         // 5
-    const Real<L> pwm = u.dco.pwmLfoOn                                             // 6
-                            ? pwmSmoothed * 0.5 * (1.0 + triangleOf<L>(s.pwmLfoPhase))
-                            : pwmSmoothed;
-    c.oscillator = oscillatorStep<L>(s, u.dco, src, pwm);                          // 7
+    pitch.increment = s.phaseIncrement;
+    pitch.increment2 = s.phaseIncrement2;
+    pitch.pwm = u.dco.pwmLfoOn                                                     // 6
+                    ? pwmSmoothed * 0.5 * (1.0 + triangleOf<L>(s.pwmLfoPhase))
+                    : pwmSmoothed;
     s.pwmLfoPhase = wrap<L>(s.pwmLfoPhase + u.lfo.pwmLfoIncrement);
     c.envVcf = vcfTerm<L>(s, u.envelope);                                          // 10
     c.gain = gainStep<L>(s, u.vca, vcaTerm<L>(s, u.envelope), c.lfo);              // 11
@@ -466,6 +477,36 @@ template <class L>
     return outputStep<L>(s, c.gain, y);                                    // 11, 13
 }
 
+// Adds the lanes' outputs into both channels, lane by lane in lane order for every frame:
+// eight frames at a time, each frame's sum kept in a register until its last lane.
+inline void addLanes(const LaneJob& job, const float (&out)[kVoiceLanes][kChunkFrames], int32_t lanes,
+                     int32_t start, int32_t count) noexcept {
+    typedef float Frames __attribute__((vector_size(32)));
+    int32_t i = 0;
+    if (job.left != job.right) {
+        for (; i + 8 <= count; i += 8) {
+            Frames left;
+            Frames right;
+            __builtin_memcpy(&left, job.left + start + i, sizeof left);
+            __builtin_memcpy(&right, job.right + start + i, sizeof right);
+            for (int32_t lane = 0; lane < lanes; ++lane) {
+                Frames o;
+                __builtin_memcpy(&o, &out[lane][i], sizeof o);
+                left += o;
+                right += o;
+            }
+            __builtin_memcpy(job.left + start + i, &left, sizeof left);
+            __builtin_memcpy(job.right + start + i, &right, sizeof right);
+        }
+    }
+    for (; i < count; ++i) {
+        for (int32_t lane = 0; lane < lanes; ++lane) {
+            job.left[start + i] += out[lane][i];
+            job.right[start + i] += out[lane][i];
+        }
+    }
+}
+
 // The whole job: the groups' control parts for a chunk of frames, then their audio parts
 // frame by frame with the groups side by side (their filter recurrences overlap in the
 // processor), then the lanes' outputs added into the channels in lane order.
@@ -482,12 +523,20 @@ void renderJob(const LaneJob& job) noexcept {
     for (int32_t g = 0; g < groups; ++g) loadGroup<L>(state[g], lanes, g * W);
 
     alignas(64) FrameControl<L> control[kMaxGroups][kChunkFrames];
+    alignas(64) FramePitch<L> pitch[kChunkFrames];
     alignas(64) float out[kVoiceLanes][kChunkFrames];
     for (int32_t start = 0; start < job.frames; start += kChunkFrames) {
         const int32_t count = std::min(kChunkFrames, job.frames - start);
         for (int32_t g = 0; g < groups; ++g) {
             GroupState<L> group = state[g];  // a local copy the compiler may keep in registers
-            for (int32_t i = 0; i < count; ++i) control[g][i] = controlFrame<L>(group, u, src);
+            for (int32_t i = 0; i < count; ++i) control[g][i] = controlFrame<L>(group, u, pitch[i]);
+            // The oscillators' pass: its frames depend on each other only through the phases,
+            // so the table reads of several frames are under way at once.
+            for (int32_t i = 0; i < count; ++i) {
+                group.phaseIncrement = pitch[i].increment;
+                group.phaseIncrement2 = pitch[i].increment2;
+                control[g][i].oscillator = oscillatorStep<L>(group, u.dco, src, pitch[i].pwm);
+            }
             state[g] = group;
         }
         for (int32_t i = 0; i < count; ++i) {
@@ -497,12 +546,7 @@ void renderJob(const LaneJob& job) noexcept {
                 for (int l = 0; l < W; ++l) out[g * W + l][i] = static_cast<float>(o[l]);
             }
         }
-        for (int32_t i = 0; i < count; ++i) {
-            for (int32_t lane = 0; lane < lanes.count; ++lane) {
-                job.left[start + i] += out[lane][i];
-                job.right[start + i] += out[lane][i];
-            }
-        }
+        addLanes(job, out, lanes.count, start, count);
     }
     for (int32_t g = 0; g < groups; ++g) storeGroup<L>(state[g], lanes, g * W);
 }
