@@ -71,14 +71,24 @@ template <class L>
     return roundToFloat<L>(a * (1.0 - t) + t * b);
 }
 
-// lookupByPeriod with the period truncated as the DCO does; `bandMap` is the set's map,
-// widened.
+// Where lookupByPeriod reads in a set: the table's start and size.
 template <class L>
-inline Real<L> periodLookup(const WaveTableSet& set, const int32_t* bandMap, Real<L> period, Real<L> phase) noexcept {
+struct PeriodTable {
+    typename L::Index offset{}, size{};
+};
+
+// The table of lookupByPeriod with the period truncated as the DCO does; `bandMap` is the
+// set's map, widened.
+template <class L>
+inline PeriodTable<L> periodTable(const WaveTableSet& set, const int32_t* bandMap, Real<L> period) noexcept {
     const typename L::Index band = gatherInts<L>(bandMap, truncatedIndexOf<L>(period, WideBandMaps::kEntries - 1));
-    const typename L::Index offset = gatherInts<L>(set.offsets, band);
-    const typename L::Index size = gatherInts<L>(set.sizes, band);
-    return readInterpolated<L>(set.samples, offset, size, phase);
+    return {gatherInts<L>(set.offsets, band), gatherInts<L>(set.sizes, band)};
+}
+
+// lookupByPeriod, in the table periodTable chose.
+template <class L>
+inline Real<L> periodLookup(const WaveTableSet& set, const PeriodTable<L>& table, Real<L> phase) noexcept {
+    return readInterpolated<L>(set.samples, table.offset, table.size, phase);
 }
 
 // Where note table `band` starts in `set`.
