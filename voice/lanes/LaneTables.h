@@ -53,13 +53,13 @@ template <class L>
 [[gnu::always_inline]] inline Real<L> readInterpolated(const float* samples, typename L::Index offset,
                                                        typename L::Index sizeIndex, Real<L> phase) noexcept {
     using S = typename L::Single;
-    const S single = __builtin_convertvector(phase, S);
+    const S single = narrow<L>(phase);
     const S frac = single - floorOfSingle<L>(single);
     const S size = __builtin_convertvector(sizeIndex, S);
     S x = size * frac;
     x = x < size ? x : S{};
     const typename L::Index i = __builtin_convertvector(x, typename L::Index);
-    const Real<L> t = __builtin_convertvector(x - __builtin_convertvector(i, S), Real<L>);
+    const Real<L> t = widen<L>(x - __builtin_convertvector(i, S));
     const typename L::Index atLast = i == sizeIndex - 1;
     Real<L> low;
     Real<L> high;
