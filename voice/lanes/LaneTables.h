@@ -91,13 +91,14 @@ inline Real<L> periodLookup(const WaveTableSet& set, const PeriodTable<L>& table
     return readInterpolated<L>(set.samples, table.offset, table.size, phase);
 }
 
-// Where note table `band` starts in `set`.
+// Where note table `band` starts in `set`: a note set's tables lie one after the other, table
+// n at sample kNoteTableSize·n (WaveTableSet.h), which is set.offsets[n] without a gather.
 template <class L>
 inline typename L::Index noteOffset(const WaveTableSet& set, typename L::Index band) noexcept {
     const typename L::Index last = typename L::Index{} + (set.tableCount - 1);
     band = band < 0 ? typename L::Index{} : band;
     band = band > last ? last : band;
-    return gatherInts<L>(set.offsets, band);
+    return band * kNoteTableSize;
 }
 
 // lookupByNote, from the table's start (noteOffset).
