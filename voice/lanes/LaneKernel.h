@@ -140,10 +140,56 @@ struct SharedReads {
     Real<L> mainSaw, noteRamp, doubleSquare;
 };
 
+// The tables a frame's oscillators read, chosen from its increments alone (for the modes
+// this segment plays): found for a chunk's frames in a pass ahead of the reads, as the band
+// and table look-ups of one frame wait on each other.
+template <class L>
+struct alignas(64) FrameTables {
+    Real<L> inc1, inc2, incHalf, incQuarter;
+    typename L::Index note1{}, note2{}, sawNote{}, subNote{};
+    PeriodTable<L> mainSaw, doubleSquare, subSaw, subSquare;
+};
+
+template <class L>
+[[gnu::always_inline]] inline FrameTables<L> tablesOf(Real<L> increment, Real<L> increment2, const DcoSegment& dco,
+                                                      TableSources src) noexcept {
+    const WaveTables& tables = src.tables;
+    const int32_t* sawMap = src.maps.periodSaw.data();
+    const int32_t* squareMap = src.maps.periodSquare.data();
+    const Periods<L> p = periodsOf<L>(increment);
+    FrameTables<L> t;
+    t.inc1 = p.inc1;
+    t.inc2 = p.inc2;
+    t.incHalf = p.incHalf;
+    t.incQuarter = p.incQuarter;
+    const typename L::Index band1 = bandOfFrequency<L>(src.maps, increment * dco.sampleRate);
+    t.note1 = noteOffset<L>(tables.noteSaw, band1);
+    if (dco.readsMainSaw || dco.pulseMode == 1 || dco.pulseMode == 2) t.mainSaw = periodTable<L>(tables.periodSaw, sawMap, p.period1);
+    if (dco.readsDoubleSquare) t.doubleSquare = periodTable<L>(tables.periodSquare, squareMap, p.period2);
+    switch (dco.sawMode) {
+        case 3: t.note2 = noteOffset<L>(tables.noteSaw, bandOfFrequency<L>(src.maps, increment2 * dco.sampleRate)); break;
+        case 4: t.sawNote = noteOffset<L>(tables.sawMode4, band1); break;
+        case 5: t.sawNote = noteOffset<L>(tables.sawMode5, band1); break;
+        default: break;
+    }
+    if (dco.levelSub > 0.0) {
+        switch (dco.subMode) {
+            case 0:
+            case 1: t.subSaw = periodTable<L>(tables.periodSaw, sawMap, p.periodHalf); break;
+            case 2: t.subSquare = periodTable<L>(tables.periodSquare, squareMap, p.periodHalf); break;
+            case 3: t.subNote = noteOffset<L>(tables.subMode3, bandOfFrequency<L>(src.maps, increment * dco.sampleRate / 2.0)); break;
+            case 4:
+            case 5: t.subSaw = periodTable<L>(tables.periodSaw, sawMap, p.periodQuarter); break;
+            default: break;
+        }
+    }
+    return t;
+}
+
 // sawWave.
 template <class L>
 [[gnu::always_inline]] inline Real<L> sawStep(GroupState<L>& s, const DcoSegment& dco, TableSources src,
-                                              const SharedReads<L>& shared, Real<L> pwm, typename L::Index band1) noexcept {
+                                              const SharedReads<L>& shared, Real<L> pwm, const FrameTables<L>& t) noexcept {
     const WaveTables& tables = src.tables;
     switch (dco.sawMode) {
         case 1: return roundToFloat<L>(2.0 * shared.mainSaw);
@@ -152,9 +198,8 @@ template <class L>
             return roundToFloat<L>(1.5 * ((shared.doubleSquare + 0.5) * a - 1.0));
         }
         case 3: {
-            const typename L::Index band2 = bandOfFrequency<L>(src.maps, s.phaseIncrement2 * dco.sampleRate);
             const Real<L> w = 0.99 * pwm;
-            const typename L::Index note2 = noteOffset<L>(tables.noteSaw, band2);
+            const typename L::Index note2 = t.note2;
             const Real<L> n1 = noteLookup<L>(tables.noteSaw, note2, s.phase2);
             const Real<L> n2 = noteLookup<L>(tables.noteSaw, note2, s.phase2 + 1.0 - w);
             const Real<L> pulse = 0.5 * (n1 - n2) + (1.0 - w);
@@ -162,8 +207,8 @@ template <class L>
             const Real<L> dc = track<L>(s.sawDcValue, s.sawDcOffset, y, 0.001);
             return roundToFloat<L>(y - dc);
         }
-        case 4: return roundToFloat<L>(2.0 * noteLookup<L>(tables.sawMode4, noteOffset<L>(tables.sawMode4, band1), s.phase1));
-        case 5: return roundToFloat<L>(2.0 * noteLookup<L>(tables.sawMode5, noteOffset<L>(tables.sawMode5, band1), s.phase1));
+        case 4: return roundToFloat<L>(2.0 * noteLookup<L>(tables.sawMode4, t.sawNote, s.phase1));
+        case 5: return roundToFloat<L>(2.0 * noteLookup<L>(tables.sawMode5, t.sawNote, s.phase1));
         default: return splat<L>(0.0);
     }
 }
@@ -171,12 +216,11 @@ template <class L>
 // pulseWave.
 template <class L>
 [[gnu::always_inline]] inline Real<L> pulseStep(const GroupState<L>& s, const DcoSegment& dco, TableSources src,
-                                                const SharedReads<L>& shared, const Periods<L>& p, Real<L> pwm) noexcept {
+                                                const SharedReads<L>& shared, const FrameTables<L>& t, Real<L> pwm) noexcept {
     const WaveTableSet& saw = src.tables.periodSaw;
-    const int32_t* sawMap = src.maps.periodSaw.data();
     switch (dco.pulseMode) {
-        case 1: return roundToFloat<L>(2.0 * (shared.mainSaw - periodLookup<L>(saw, sawMap, p.period1, s.phase1 + 0.5)));
-        case 2: return roundToFloat<L>(2.0 * (shared.mainSaw - periodLookup<L>(saw, sawMap, p.period1, s.phase1 + 0.75)));
+        case 1: return roundToFloat<L>(2.0 * (shared.mainSaw - periodLookup<L>(saw, t.mainSaw, s.phase1 + 0.5)));
+        case 2: return roundToFloat<L>(2.0 * (shared.mainSaw - periodLookup<L>(saw, t.mainSaw, s.phase1 + 0.75)));
         case 3: {
             const Real<L> b = noteLookup<L>(src.tables.noteSaw, shared.note1, s.phase1 + 1.0 + 0.49 * pwm);
             return roundToFloat<L>(1.5 * (shared.noteRamp - b));
@@ -188,28 +232,25 @@ template <class L>
 // subWave.
 template <class L>
 [[gnu::always_inline]] inline Real<L> subStep(const GroupState<L>& s, const DcoSegment& dco, TableSources src,
-                                              const SharedReads<L>& shared, const Periods<L>& p) noexcept {
+                                              const SharedReads<L>& shared, const FrameTables<L>& t) noexcept {
     const WaveTableSet& saw = src.tables.periodSaw;
-    const int32_t* sawMap = src.maps.periodSaw.data();
-    const auto sawPair = [&](Real<L> period, Real<L> phase, double shift, double gain) {
-        const Real<L> a = periodLookup<L>(saw, sawMap, period, phase);
-        const Real<L> b = periodLookup<L>(saw, sawMap, period, phase + shift);
+    const auto sawPair = [&](Real<L> phase, double shift, double gain) {
+        const Real<L> a = periodLookup<L>(saw, t.subSaw, phase);
+        const Real<L> b = periodLookup<L>(saw, t.subSaw, phase + shift);
         return roundToFloat<L>(gain * (a - b));
     };
     switch (dco.subMode) {
-        case 0: return sawPair(p.periodHalf, s.phaseHalf, 0.5, 2.0);
-        case 1: return sawPair(p.periodHalf, s.phaseHalf, 0.75, 2.5);
+        case 0: return sawPair(s.phaseHalf, 0.5, 2.0);
+        case 1: return sawPair(s.phaseHalf, 0.75, 2.5);
         case 2: {
-            const Real<L> qHalf = periodLookup<L>(src.tables.periodSquare, src.maps.periodSquare.data(), p.periodHalf, s.phaseHalf);
+            const Real<L> qHalf = periodLookup<L>(src.tables.periodSquare, t.subSquare, s.phaseHalf);
             return roundToFloat<L>(1.5 * ((shared.doubleSquare + 0.5) * (2.0 * qHalf + 1.0) - 1.0));
         }
         case 3: {
-            const typename L::Index bandHalf = bandOfFrequency<L>(src.maps, s.phaseIncrement * dco.sampleRate / 2.0);
-            const WaveTableSet& set = src.tables.subMode3;
-            return roundToFloat<L>(2.0 * noteLookup<L>(set, noteOffset<L>(set, bandHalf), s.phaseHalf));
+            return roundToFloat<L>(2.0 * noteLookup<L>(src.tables.subMode3, t.subNote, s.phaseHalf));
         }
-        case 4: return sawPair(p.periodQuarter, s.phaseQuarter, 0.5, 2.0);
-        case 5: return sawPair(p.periodQuarter, s.phaseQuarter, 0.75, 2.0);
+        case 4: return sawPair(s.phaseQuarter, 0.5, 2.0);
+        case 5: return sawPair(s.phaseQuarter, 0.75, 2.0);
         default: return splat<L>(0.0);
     }
 }
@@ -225,27 +266,23 @@ template <class L>
 // oscillatorFrame: increments, phases, the three waves, noise and the mix.
 template <class L>
 [[gnu::always_inline]] inline Real<L> oscillatorStep(GroupState<L>& s, const DcoSegment& dco, TableSources src,
-                                                     Real<L> pwm) noexcept {
-    const Periods<L> p = periodsOf<L>(s.phaseIncrement);
-    const typename L::Index band1 = bandOfFrequency<L>(src.maps, s.phaseIncrement * dco.sampleRate);
-    s.phase1 = wrap<L>(s.phase1 + p.inc1);
-    s.phase2 = wrap<L>(s.phase2 + p.inc2);
-    s.phaseHalf = wrap<L>(s.phaseHalf + p.incHalf);
-    s.phaseQuarter = wrap<L>(s.phaseQuarter + p.incQuarter);
+                                                     Real<L> pwm, const FrameTables<L>& t) noexcept {
+    s.phase1 = wrap<L>(s.phase1 + t.inc1);
+    s.phase2 = wrap<L>(s.phase2 + t.inc2);
+    s.phaseHalf = wrap<L>(s.phaseHalf + t.incHalf);
+    s.phaseQuarter = wrap<L>(s.phaseQuarter + t.incQuarter);
 
     const Real<L> zero = splat<L>(0.0);
     SharedReads<L> shared;
-    shared.note1 = noteOffset<L>(src.tables.noteSaw, band1);
-    shared.mainSaw = dco.readsMainSaw ? periodLookup<L>(src.tables.periodSaw, src.maps.periodSaw.data(), p.period1, s.phase1) : zero;
+    shared.note1 = t.note1;
+    shared.mainSaw = dco.readsMainSaw ? periodLookup<L>(src.tables.periodSaw, t.mainSaw, s.phase1) : zero;
     shared.noteRamp = dco.readsNoteRamp ? noteLookup<L>(src.tables.noteSaw, shared.note1, s.phase1 + 0.5) : zero;
-    shared.doubleSquare = dco.readsDoubleSquare
-                              ? periodLookup<L>(src.tables.periodSquare, src.maps.periodSquare.data(), p.period2, s.phase2)
-                              : zero;
+    shared.doubleSquare = dco.readsDoubleSquare ? periodLookup<L>(src.tables.periodSquare, t.doubleSquare, s.phase2) : zero;
 
-    const Real<L> saw = sawStep<L>(s, dco, src, shared, pwm, band1);
-    const Real<L> pulse = pulseStep<L>(s, dco, src, shared, p, pwm);
+    const Real<L> saw = sawStep<L>(s, dco, src, shared, pwm, t);
+    const Real<L> pulse = pulseStep<L>(s, dco, src, shared, t, pwm);
     // At level 0 the sub-oscillator is skipped; its phases still advance above.
-    const Real<L> sub = dco.levelSub > 0.0 ? subStep<L>(s, dco, src, shared, p) : zero;
+    const Real<L> sub = dco.levelSub > 0.0 ? subStep<L>(s, dco, src, shared, t) : zero;
     const Real<L> noise = noiseStep<L>(s);
     return roundToFloat<L>(0.1 * (1.5 * saw + pulse + 1.5 * sub * dco.levelSub + 2.0 * noise * dco.levelNoise));
 }
@@ -342,19 +379,30 @@ template <class L>
     s.envStage = nextStage;
 }
 
-// Voice::controlFrame: steps 1 to 7, the gain smoothing of step 11, steps 12 and 14.
+// What a frame's pitch part hands its oscillator part: the increments set by step 5 and the
+// pulse width of step 6.
 template <class L>
-inline FrameControl<L> controlFrame(GroupState<L>& s, const Voice::SegmentValues& u, TableSources src) noexcept {
+struct alignas(64) FramePitch {
+    Real<L> increment, increment2, pwm;
+};
+
+// Voice::controlFrame but for its oscillators (step 7): steps 1 to 6, the gain smoothing of
+// step 11, steps 12 and 14. Step 7 reads only the increments and the pulse width of these
+// steps and writes only state of its own (phases, the saw's DC tracker, the noise), so it runs
+// as a pass of its own over the chunk's frames (oscillatorPass), with the same operations.
+template <class L>
+inline FrameControl<L> controlFrame(GroupState<L>& s, const Voice::SegmentValues& u, FramePitch<L>& pitch) noexcept {
     FrameControl<L> c;
     const Real<L> pwmSmoothed = pwmStep<L>(s, u.dco.dcopwm);                      // 1
     c.lfo = lfoStep<L>(s, u.lfo);                                                  // 2
     const Real<L> envDco = dcoTerm<L>(s, u.envelope);                              // 3
     glideStep<L>(s, u.dco.glideCoefficient);                                       // 4
     pitchStep<L>(s, u.dco, envDco, c.lfo);                                         // 5
-    const Real<L> pwm = u.dco.pwmLfoOn                                             // 6
-                            ? pwmSmoothed * 0.5 * (1.0 + triangleOf<L>(s.pwmLfoPhase))
-                            : pwmSmoothed;
-    c.oscillator = oscillatorStep<L>(s, u.dco, src, pwm);                          // 7
+    pitch.increment = s.phaseIncrement;
+    pitch.increment2 = s.phaseIncrement2;
+    pitch.pwm = u.dco.pwmLfoOn                                                     // 6
+                    ? pwmSmoothed * 0.5 * (1.0 + triangleOf<L>(s.pwmLfoPhase))
+                    : pwmSmoothed;
     s.pwmLfoPhase = wrap<L>(s.pwmLfoPhase + u.lfo.pwmLfoIncrement);
     c.envVcf = vcfTerm<L>(s, u.envelope);                                          // 10
     c.gain = gainStep<L>(s, u.vca, vcaTerm<L>(s, u.envelope), c.lfo);              // 11
@@ -466,6 +514,36 @@ template <class L>
     return outputStep<L>(s, c.gain, y);                                    // 11, 13
 }
 
+// Adds the lanes' outputs into both channels, lane by lane in lane order for every frame:
+// eight frames at a time, each frame's sum kept in a register until its last lane.
+inline void addLanes(const LaneJob& job, const float (&out)[kVoiceLanes][kChunkFrames], int32_t lanes,
+                     int32_t start, int32_t count) noexcept {
+    typedef float Frames __attribute__((vector_size(32)));
+    int32_t i = 0;
+    if (job.left != job.right) {
+        for (; i + 8 <= count; i += 8) {
+            Frames left;
+            Frames right;
+            __builtin_memcpy(&left, job.left + start + i, sizeof left);
+            __builtin_memcpy(&right, job.right + start + i, sizeof right);
+            for (int32_t lane = 0; lane < lanes; ++lane) {
+                Frames o;
+                __builtin_memcpy(&o, &out[lane][i], sizeof o);
+                left += o;
+                right += o;
+            }
+            __builtin_memcpy(job.left + start + i, &left, sizeof left);
+            __builtin_memcpy(job.right + start + i, &right, sizeof right);
+        }
+    }
+    for (; i < count; ++i) {
+        for (int32_t lane = 0; lane < lanes; ++lane) {
+            job.left[start + i] += out[lane][i];
+            job.right[start + i] += out[lane][i];
+        }
+    }
+}
+
 // The whole job: the groups' control parts for a chunk of frames, then their audio parts
 // frame by frame with the groups side by side (their filter recurrences overlap in the
 // processor), then the lanes' outputs added into the channels in lane order.
@@ -482,12 +560,20 @@ void renderJob(const LaneJob& job) noexcept {
     for (int32_t g = 0; g < groups; ++g) loadGroup<L>(state[g], lanes, g * W);
 
     alignas(64) FrameControl<L> control[kMaxGroups][kChunkFrames];
+    alignas(64) FramePitch<L> pitch[kChunkFrames];
+    alignas(64) FrameTables<L> tables[kChunkFrames];
     alignas(64) float out[kVoiceLanes][kChunkFrames];
     for (int32_t start = 0; start < job.frames; start += kChunkFrames) {
         const int32_t count = std::min(kChunkFrames, job.frames - start);
         for (int32_t g = 0; g < groups; ++g) {
             GroupState<L> group = state[g];  // a local copy the compiler may keep in registers
-            for (int32_t i = 0; i < count; ++i) control[g][i] = controlFrame<L>(group, u, src);
+            for (int32_t i = 0; i < count; ++i) control[g][i] = controlFrame<L>(group, u, pitch[i]);
+            // The oscillators' pass: its frames depend on each other only through the phases,
+            // so the table reads of several frames are under way at once.
+            for (int32_t i = 0; i < count; ++i) tables[i] = tablesOf<L>(pitch[i].increment, pitch[i].increment2, u.dco, src);
+            for (int32_t i = 0; i < count; ++i) {
+                control[g][i].oscillator = oscillatorStep<L>(group, u.dco, src, pitch[i].pwm, tables[i]);
+            }
             state[g] = group;
         }
         for (int32_t i = 0; i < count; ++i) {
@@ -497,12 +583,7 @@ void renderJob(const LaneJob& job) noexcept {
                 for (int l = 0; l < W; ++l) out[g * W + l][i] = static_cast<float>(o[l]);
             }
         }
-        for (int32_t i = 0; i < count; ++i) {
-            for (int32_t lane = 0; lane < lanes.count; ++lane) {
-                job.left[start + i] += out[lane][i];
-                job.right[start + i] += out[lane][i];
-            }
-        }
+        addLanes(job, out, lanes.count, start, count);
     }
     for (int32_t g = 0; g < groups; ++g) storeGroup<L>(state[g], lanes, g * W);
 }

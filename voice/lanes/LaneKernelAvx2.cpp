@@ -18,15 +18,18 @@ namespace {
 struct Avx2Lanes : LaneTypes<4> {
     static Real floorOf(Real x) noexcept { return reinterpret_cast<Real>(_mm256_floor_pd(reinterpret_cast<__m256d>(x))); }
     static Single floorOfSingle(Single x) noexcept { return reinterpret_cast<Single>(_mm_floor_ps(reinterpret_cast<__m128>(x))); }
+    static Real widen(Single x) noexcept { return reinterpret_cast<Real>(_mm256_cvtps_pd(reinterpret_cast<__m128>(x))); }
+    static Single narrow(Real x) noexcept { return reinterpret_cast<Single>(_mm256_cvtpd_ps(reinterpret_cast<__m256d>(x))); }
+    static int signBits(Wide mask) noexcept { return _mm256_movemask_pd(reinterpret_cast<__m256d>(mask)); }
     static Real gatherFloats(const float* base, Index index) noexcept {
-        return __builtin_convertvector(static_cast<Single>(_mm_i32gather_ps(base, reinterpret_cast<__m128i>(index), 4)), Real);
+        return widen(static_cast<Single>(_mm_i32gather_ps(base, reinterpret_cast<__m128i>(index), 4)));
     }
     // samples[index] and samples[index + 1] by one 64-bit gather.
     static void gatherPairs(const float* samples, Index index, Real& first, Real& second) noexcept {
         typedef float __attribute__((vector_size(32))) Pairs;
         const Pairs pairs = reinterpret_cast<Pairs>(_mm256_mask_i32gather_pd(_mm256_setzero_pd(), reinterpret_cast<const double*>(samples), reinterpret_cast<__m128i>(index), _mm256_castsi256_pd(_mm256_set1_epi64x(-1)), 4));
-        first = __builtin_convertvector(__builtin_shufflevector(pairs, pairs, 0, 2, 4, 6), Real);
-        second = __builtin_convertvector(__builtin_shufflevector(pairs, pairs, 1, 3, 5, 7), Real);
+        first = widen(__builtin_shufflevector(pairs, pairs, 0, 2, 4, 6));
+        second = widen(__builtin_shufflevector(pairs, pairs, 1, 3, 5, 7));
     }
     static Index gatherInts(const int32_t* base, Index index) noexcept {
         return reinterpret_cast<Index>(_mm_i32gather_epi32(reinterpret_cast<const int*>(base), reinterpret_cast<__m128i>(index), 4));

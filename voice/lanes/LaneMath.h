@@ -17,10 +17,30 @@ template <class L>
     return v + value;
 }
 
+// Single-precision lanes to double and back, by the lane type's own conversion instructions
+// where it names them: GCC 12 converts some vector widths in halves, through memory.
+template <class L>
+[[gnu::always_inline]] inline Real<L> widen(typename L::Single x) noexcept {
+    if constexpr (requires { L::widen(x); }) {
+        return L::widen(x);
+    } else {
+        return __builtin_convertvector(x, Real<L>);
+    }
+}
+
+template <class L>
+[[gnu::always_inline]] inline typename L::Single narrow(Real<L> x) noexcept {
+    if constexpr (requires { L::narrow(x); }) {
+        return L::narrow(x);
+    } else {
+        return __builtin_convertvector(x, typename L::Single);
+    }
+}
+
 // Through single precision and back: the rounding point of a static_cast<float>.
 template <class L>
 [[gnu::always_inline]] inline Real<L> roundToFloat(Real<L> x) noexcept {
-    return __builtin_convertvector(__builtin_convertvector(x, typename L::Single), Real<L>);
+    return widen<L>(narrow<L>(x));
 }
 
 // floor, for every double: the lane type's rounding instruction where it has one; otherwise,
@@ -76,8 +96,10 @@ template <class L>
 
 // Whether a lane mask (0 or all ones per lane) is set in every lane, or in any: its 64-bit
 // words ANDed or ORed together, without taking the lanes apart one by one.
+// Where the lane type names an instruction that gathers the lanes' sign bits, that instead.
 template <class L>
 [[gnu::always_inline]] inline bool everyLane(typename L::Wide mask) noexcept {
+    if constexpr (requires { L::signBits(mask); }) return L::signBits(mask) == (1 << L::kWidth) - 1;
     uint64_t words[L::kWidth];
     __builtin_memcpy(words, &mask, sizeof words);
     uint64_t all = ~uint64_t{0};
@@ -87,6 +109,7 @@ template <class L>
 
 template <class L>
 [[gnu::always_inline]] inline bool anyLane(typename L::Wide mask) noexcept {
+    if constexpr (requires { L::signBits(mask); }) return L::signBits(mask) != 0;
     uint64_t words[L::kWidth];
     __builtin_memcpy(words, &mask, sizeof words);
     uint64_t any = 0;

@@ -53,13 +53,13 @@ template <class L>
 [[gnu::always_inline]] inline Real<L> readInterpolated(const float* samples, typename L::Index offset,
                                                        typename L::Index sizeIndex, Real<L> phase) noexcept {
     using S = typename L::Single;
-    const S single = __builtin_convertvector(phase, S);
+    const S single = narrow<L>(phase);
     const S frac = single - floorOfSingle<L>(single);
     const S size = __builtin_convertvector(sizeIndex, S);
     S x = size * frac;
     x = x < size ? x : S{};
     const typename L::Index i = __builtin_convertvector(x, typename L::Index);
-    const Real<L> t = __builtin_convertvector(x - __builtin_convertvector(i, S), Real<L>);
+    const Real<L> t = widen<L>(x - __builtin_convertvector(i, S));
     const typename L::Index atLast = i == sizeIndex - 1;
     Real<L> low;
     Real<L> high;
@@ -71,23 +71,34 @@ template <class L>
     return roundToFloat<L>(a * (1.0 - t) + t * b);
 }
 
-// lookupByPeriod with the period truncated as the DCO does; `bandMap` is the set's map,
-// widened.
+// Where lookupByPeriod reads in a set: the table's start and size.
 template <class L>
-inline Real<L> periodLookup(const WaveTableSet& set, const int32_t* bandMap, Real<L> period, Real<L> phase) noexcept {
+struct PeriodTable {
+    typename L::Index offset{}, size{};
+};
+
+// The table of lookupByPeriod with the period truncated as the DCO does; `bandMap` is the
+// set's map, widened.
+template <class L>
+inline PeriodTable<L> periodTable(const WaveTableSet& set, const int32_t* bandMap, Real<L> period) noexcept {
     const typename L::Index band = gatherInts<L>(bandMap, truncatedIndexOf<L>(period, WideBandMaps::kEntries - 1));
-    const typename L::Index offset = gatherInts<L>(set.offsets, band);
-    const typename L::Index size = gatherInts<L>(set.sizes, band);
-    return readInterpolated<L>(set.samples, offset, size, phase);
+    return {gatherInts<L>(set.offsets, band), gatherInts<L>(set.sizes, band)};
 }
 
-// Where note table `band` starts in `set`.
+// lookupByPeriod, in the table periodTable chose.
+template <class L>
+inline Real<L> periodLookup(const WaveTableSet& set, const PeriodTable<L>& table, Real<L> phase) noexcept {
+    return readInterpolated<L>(set.samples, table.offset, table.size, phase);
+}
+
+// Where note table `band` starts in `set`: a note set's tables lie one after the other, table
+// n at sample kNoteTableSize·n (WaveTableSet.h), which is set.offsets[n] without a gather.
 template <class L>
 inline typename L::Index noteOffset(const WaveTableSet& set, typename L::Index band) noexcept {
     const typename L::Index last = typename L::Index{} + (set.tableCount - 1);
     band = band < 0 ? typename L::Index{} : band;
     band = band > last ? last : band;
-    return gatherInts<L>(set.offsets, band);
+    return band * kNoteTableSize;
 }
 
 // lookupByNote, from the table's start (noteOffset).

@@ -14,9 +14,11 @@ const Features& features() noexcept {
     static const Features f = [] {
         __builtin_cpu_init();
         Features found;
+#if VELMORA_WIDE_LANES
         found.avx2 = __builtin_cpu_supports("avx2");
         found.avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
                        __builtin_cpu_supports("avx512vl") && __builtin_cpu_supports("avx512bw");
+#endif
         return found;
     }();
     return f;
@@ -74,8 +76,10 @@ VoicePath configuredVoicePath() noexcept {
 LaneRenderer laneRenderer(VoicePath path) noexcept {
     switch (path) {
         case VoicePath::sse2: return renderLanesSse2;
+#if VELMORA_WIDE_LANES
         case VoicePath::avx2: return renderLanesAvx2;
         case VoicePath::avx512: return renderLanesAvx512;
+#endif
         default: return nullptr;
     }
 }
